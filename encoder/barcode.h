@@ -1,0 +1,160 @@
+// TPDF417Barcode: the symbol object of one DrawPDF417 call. It converts the text, encodes it into
+// codewords, sizes the symbol, adds error correction and renders the bars as rectangles.
+// The stages live in their own source files; this header is the map of the whole pipeline.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/gdi.h"
+
+namespace orvane {
+
+// Codewords with fixed roles.
+inline constexpr int32_t kLatchText = 900;         // latch to text compaction; also the pad codeword
+inline constexpr int32_t kLatchByte = 901;         // byte compaction, any length
+inline constexpr int32_t kLatchNumeric = 902;
+inline constexpr int32_t kShiftByte = 913;         // one byte inside text compaction
+inline constexpr int32_t kLatchByteSix = 924;      // byte compaction, length a multiple of 6
+inline constexpr int32_t kGliLarge = 925;
+inline constexpr int32_t kGliMiddle = 926;
+inline constexpr int32_t kGliSmall = 927;
+
+// Sub-modes of text compaction; the number is the bit in a TextTable entry's set.
+enum TSubMode : int { smAlpha = 0, smLower = 1, smMixed = 2, smPunctuation = 3, smNone = 4 };
+
+// One item of the text as ReadItem delivers it.
+struct TItem {
+    bool isCodeword = false;    // false: a character value
+    int32_t value = 0;          // character value or raw codeword
+    int prefixCount = 0;        // GLI only: codewords that come before the value
+    std::array<int32_t, 2> prefix{};
+};
+
+// A digit group: "1" followed by 1 to 38 digits.
+struct TDigitGroup {
+    std::array<char, 39> digits{};
+    int length = 0;
+    std::string_view view() const { return {digits.data(), static_cast<std::size_t>(length)}; }
+};
+
+// Base-900 digits, least significant first.
+struct TBase900 {
+    std::array<int32_t, 15> codewords{};
+    int count = 0;
+};
+
+// Reads a number field of an escape: blanks, a sign, an optional hexadecimal marker
+// ($, x, X, 0x, 0X) and the leading digits. Never fails; a malformed field gives its valid part.
+int32_t ReadNumber(std::string_view field);
+
+class TPDF417Barcode {
+public:
+    static constexpr int kSlots = 2701;      // 30 columns x 90 rows, plus one
+    static constexpr int kMaxColumns = 30;
+    static constexpr int kMaxRows = 90;
+    static constexpr int kMinRows = 3;
+
+    // Create: converts the text in `codePage`, copies the arguments and decodes the options.
+    // Does not build; DrawPDF417 calls Build next.
+    TPDF417Barcode(std::u16string_view text, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
+                   int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
+                   uint32_t codePage = platform::GetACP());
+    // The same, from text already in 8-bit form (tests and tools that build codewords directly).
+    TPDF417Barcode(std::string text8, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
+                   int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options, uint32_t codePage);
+
+    // The whole pipeline: encoding pass, then FinishBuild.
+    void Build();
+    // Build steps 2 to 6 over the codewords already in the buffer: automatic level, size,
+    // capacity check and descriptor, error correction.
+    void FinishBuild();
+    // Builds the rectangles, paints them on `dc` (may be null), writes the extent back into
+    // `bounds` and returns the result word.
+    uint32_t Render(HDC dc, COLORREF color, RECT& bounds);
+
+    // Appends one codeword (its low 16 bits, sign-extended as the 32-bit slot holds it).
+    // Past the last slot the value is dropped but still counted, so the capacity check fails.
+    void AddCodeword(int32_t value);
+
+    // ---- encoding pass (text, numeric and byte compaction, escapes) ----
+    void EncodeData();
+    bool IsDoubleByte(int32_t p, int32_t last) const;
+    bool IsNumericRun(int32_t p, int32_t last) const;
+    bool IsTextChar(int32_t p, int32_t last) const;
+    bool IsTextRun(int32_t p, int32_t last) const;
+    void EncodeText(int32_t& pos, int32_t last);
+    static int FirstSubMode(uint8_t subModeSet);
+    int SwitchSubMode(int current, int target, bool preferShift);
+    void EmitHalf(uint16_t value);
+    TItem ReadItem(int32_t& pos, int32_t last);
+    void EncodeNumeric(int32_t& pos, int32_t last);
+    TDigitGroup NextDigitGroup(int32_t& pos, int32_t last) const;
+    static TBase900 DigitsToBase900(const TDigitGroup& group);
+    void EncodeBytes(int32_t& pos, int32_t last);
+    int32_t ByteRunLength(int32_t pos, int32_t last) const;
+    static std::array<int32_t, 5> BytesToBase900(const std::array<uint8_t, 6>& bytes);
+
+    // ---- layout ----
+    void SelectSize();
+    int32_t CalcRowHeight() const;
+    int32_t CalcSymbolWidth() const;
+    int32_t LeftRowIndicator(int32_t row) const;
+    int32_t RightRowIndicator(int32_t row) const;
+
+    // ---- error correction ----
+    void AddErrorCorrection(int32_t n);
+
+    // ---- rendering ----
+    uint32_t CodewordPattern(int32_t row, int32_t codeword);
+    void DrawCodeword(int32_t row, int32_t position, uint32_t pattern);
+    void DrawWidths(int32_t position, std::string_view widths);
+    void AddRect(int32_t x, int32_t y, int32_t a, int32_t b);
+
+    // Byte at 1-based position p of FText.
+    uint8_t Byte(int32_t p) const { return static_cast<uint8_t>(FText[static_cast<std::size_t>(p - 1)]); }
+    int32_t Last() const { return static_cast<int32_t>(FText.size()); }
+
+    // Fields, in the order of the symbol object; public so that tests can look inside.
+    std::string FText;
+    RECT* FRectOut = nullptr;
+    int32_t FLeft = 0;
+    int32_t FTop = 0;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    int32_t FModuleWidth = 0;
+    int32_t FModuleHeight = 0;
+    int32_t FRequestedRows = 0;
+    int32_t FRequestedColumns = 0;
+    int32_t FColumns = 0;
+    int32_t FRows = 0;
+    uint32_t FRotation = 0;
+    int32_t FEcLevel = -1;
+    uint32_t FRowRatio = 0;
+    bool FExtendedSyntax = false;
+    bool FTruncated = false;
+    bool FFitHeight = false;
+    bool FEscapes = false;
+    std::array<int32_t, kSlots> FCodewords{};
+    int32_t FCodewordCount = 1;
+    int32_t FEcCount = 0;
+    uint32_t FError = 0;
+    std::vector<RECT> FRects;
+    int32_t FSymbolWidth = 0;
+    int32_t FSymbolHeight = 0;
+    int32_t FRowHeight = 0;
+
+    uint32_t FCodePage = 1252;     // code page of FText
+    RECT* FRectBuffer = nullptr;   // the caller's buffer; FRectOut walks it
+    bool FHalfPending = false;     // text compaction: a first value waits for its pair
+
+private:
+    void DecodeOptions(uint32_t options);
+    bool ArgumentsValid() const;
+};
+
+}  // namespace orvane

@@ -1,0 +1,71 @@
+#include "platform/memory_bitmap.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// A monochrome bitmap has black and white only; a colour goes to the nearer of the two.
+bool IsLight(COLORREF color) {
+    const unsigned luma = 299u * ORVANE_GET_R(color) + 587u * ORVANE_GET_G(color) + 114u * ORVANE_GET_B(color);
+    return luma >= 128u * 1000u;
+}
+
+}  // namespace
+
+MemoryBitmap::MemoryBitmap(int width, int height, int bitsPerPixel)
+    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
+    if (width < 0 || height < 0) throw std::invalid_argument("bitmap size must not be negative");
+    if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32)
+        throw std::invalid_argument("bitmap depth must be 1, 24 or 32 bits per pixel");
+    stride_ = ((static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32) * 4;
+    bits_.assign(stride_ * static_cast<std::size_t>(height), 0xFF);
+}
+
+COLORREF MemoryBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return ORVANE_RGB(255, 255, 255);
+    const uint8_t* row = bits_.data() + stride_ * static_cast<std::size_t>(y);
+    if (bitsPerPixel_ == 1) {
+        const bool white = (row[x / 8] >> (7 - x % 8)) & 1;
+        return white ? ORVANE_RGB(255, 255, 255) : ORVANE_RGB(0, 0, 0);
+    }
+    const uint8_t* px = row + static_cast<std::size_t>(x) * (bitsPerPixel_ / 8);
+    return ORVANE_RGB(px[2], px[1], px[0]);
+}
+
+void MemoryBitmap::Clear(COLORREF color) {
+    for (int y = 0; y < height_; ++y) SetRow(y, 0, width_, color);
+}
+
+bool MemoryBitmap::Fill(const RECT& rect, HBRUSH, COLORREF color) {
+    const int left = std::max<int32_t>(rect.Left, 0);
+    const int top = std::max<int32_t>(rect.Top, 0);
+    const int right = std::min<int32_t>(rect.Right, width_);
+    const int bottom = std::min<int32_t>(rect.Bottom, height_);
+    for (int y = top; y < bottom; ++y) SetRow(y, left, right, color);
+    return true;
+}
+
+void MemoryBitmap::SetRow(int y, int left, int right, COLORREF color) {
+    if (left >= right) return;
+    uint8_t* row = bits_.data() + stride_ * static_cast<std::size_t>(y);
+    if (bitsPerPixel_ == 1) {
+        const bool white = IsLight(color);
+        for (int x = left; x < right; ++x) {
+            const uint8_t mask = static_cast<uint8_t>(0x80u >> (x % 8));
+            row[x / 8] = white ? (row[x / 8] | mask) : (row[x / 8] & ~mask);
+        }
+        return;
+    }
+    const int bytes = bitsPerPixel_ / 8;
+    for (int x = left; x < right; ++x) {
+        uint8_t* px = row + static_cast<std::size_t>(x) * bytes;
+        px[0] = ORVANE_GET_B(color);
+        px[1] = ORVANE_GET_G(color);
+        px[2] = ORVANE_GET_R(color);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "support/scan.h"
+
+#include <ZXing/ReadBarcode.h>
+
+namespace testing_support {
+
+std::optional<std::string> ScanPdf417Grey(const std::vector<uint8_t>& grey, int width, int height) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::PDF417);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(grey.data(), width, height, ZXing::ImageFormat::Lum);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) return std::nullopt;
+    const auto& bytes = result.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> ScanPdf417(const platform::MemoryBitmap& bitmap) {
+    std::vector<uint8_t> grey(static_cast<std::size_t>(bitmap.width()) * bitmap.height());
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const COLORREF c = bitmap.Pixel(x, y);
+            grey[static_cast<std::size_t>(y) * bitmap.width() + x] =
+                static_cast<uint8_t>((299 * ORVANE_GET_R(c) + 587 * ORVANE_GET_G(c) + 114 * ORVANE_GET_B(c)) / 1000);
+        }
+    return ScanPdf417Grey(grey, bitmap.width(), bitmap.height());
+}
+
+}  // namespace testing_support
