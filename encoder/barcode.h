@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -77,7 +78,7 @@ public:
     // `bounds` and returns the result word.
     uint32_t Render(HDC dc, COLORREF color, RECT& bounds);
 
-    // Appends one codeword (its low 16 bits, sign-extended as the 32-bit slot holds it).
+    // Appends one codeword: its low 16 bits, 0 to 65535; values above 928 fail when drawn.
     // Past the last slot the value is dropped but still counted, so the capacity check fails.
     void AddCodeword(int32_t value);
 

@@ -1,0 +1,93 @@
+// The symbol object: creation, option decoding, the build pipeline and the codeword buffer.
+#include "barcode.h"
+
+#include "arith32.h"
+
+namespace orvane {
+
+TPDF417Barcode::TPDF417Barcode(std::u16string_view text, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
+                               int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
+                               uint32_t codePage)
+    : TPDF417Barcode(platform::WideCharToMultiByte(codePage, text), bounds, rectBuffer, moduleWidth, moduleHeight,
+                     rows, columns, options, codePage) {}
+
+TPDF417Barcode::TPDF417Barcode(std::string text8, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
+                               int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
+                               uint32_t codePage)
+    : FText(std::move(text8)),
+      FRectOut(nullptr),
+      FLeft(bounds.Left),
+      FTop(bounds.Top),
+      FWidth(Sub32(bounds.Right, bounds.Left)),
+      FHeight(Sub32(bounds.Bottom, bounds.Top)),
+      FModuleWidth(moduleWidth),
+      FModuleHeight(moduleHeight),
+      FRequestedRows(rows),
+      FRequestedColumns(columns),
+      FCodePage(codePage),
+      FRectBuffer(rectBuffer) {
+    DecodeOptions(options);
+}
+
+void TPDF417Barcode::DecodeOptions(uint32_t options) {
+    FRotation = (options >> 8) & 0xF;
+    FEcLevel = static_cast<int32_t>((options >> 12) & 0xF) - 1;
+    FRowRatio = (options >> 16) & 0xF;
+    FExtendedSyntax = (options >> 20) & 1;
+    FTruncated = (options >> 21) & 1;
+    FFitHeight = (options >> 22) & 1;
+    FEscapes = (options >> 23) & 1;
+}
+
+// Requests outside the symbology's limits are refused rather than drawn: a selector above 9
+// names no level, a rotation above 3 no geometry, and oversized shapes would not fit the buffer.
+bool TPDF417Barcode::ArgumentsValid() const {
+    if (FEcLevel > 8) return false;
+    if (FRotation > 3) return false;
+    if (FRequestedRows > 0 && (FRequestedRows < kMinRows || FRequestedRows > kMaxRows)) return false;
+    if (FRequestedColumns > 0 && FRequestedColumns > kMaxColumns) return false;
+    return true;
+}
+
+void TPDF417Barcode::AddCodeword(int32_t value) {
+    if (FCodewordCount >= 0 && FCodewordCount < kSlots)
+        FCodewords[static_cast<std::size_t>(FCodewordCount)] = static_cast<uint16_t>(value);
+    ++FCodewordCount;
+}
+
+void TPDF417Barcode::Build() {
+    if (!ArgumentsValid()) {
+        FError = 1;
+        return;
+    }
+    EncodeData();
+    FinishBuild();
+}
+
+void TPDF417Barcode::FinishBuild() {
+    if (!ArgumentsValid()) {
+        FError = 1;
+        return;
+    }
+    // The automatic level grows with the amount of data, the descriptor slot included.
+    if (FEcLevel < 0) {
+        if (FCodewordCount < 41)
+            FEcLevel = 2;
+        else if (FCodewordCount < 161)
+            FEcLevel = 3;
+        else if (FCodewordCount < 321)
+            FEcLevel = 4;
+        else
+            FEcLevel = 5;
+    }
+    SelectSize();
+    const int32_t capacity = FColumns * FRows - FEcCount;
+    if (capacity < 0 || capacity < FCodewordCount) {
+        FError = 1;
+        return;
+    }
+    FCodewords[0] = capacity;
+    AddErrorCorrection(capacity);
+}
+
+}  // namespace orvane

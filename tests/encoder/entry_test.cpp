@@ -1,0 +1,94 @@
+// The exported entry point: arguments, options, errors and the result word.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvane/orvane.h"
+#include "platform/memory_bitmap.h"
+
+namespace {
+
+struct Call {
+    uint32_t result;
+    RECT bounds;
+};
+
+Call Draw(const char16_t* text, uint32_t options, int32_t rows = 0, int32_t columns = 0, HDC dc = nullptr,
+          RECT* buffer = nullptr, RECT target = RECT{0, 0, 300, 300}) {
+    RECT bounds = target;
+    const uint32_t result = DrawPDF417(dc, text, &bounds, buffer, 2, 4, rows, columns, 0, options);
+    return {result, bounds};
+}
+
+TEST(DrawPDF417, EmptyTextMakesTheSmallestAutomaticSymbol) {
+    for (const char16_t* text : {static_cast<const char16_t*>(nullptr), u""}) {
+        const Call c = Draw(text, 0);
+        EXPECT_EQ(c.result, 89u);  // 2 columns by 5 rows
+        EXPECT_EQ(c.bounds.Right, ((2 + 4) * 17 + 1) * 2);
+        EXPECT_EQ(c.bounds.Bottom, 5 * 4);
+    }
+    // Level 0 gives one column by three rows: 9 + 4 * 3 * 3 rectangles.
+    EXPECT_EQ(Draw(u"", 1u << 12).result, 45u);
+}
+
+TEST(DrawPDF417, IgnoredOptionBitsChangeNothing) {
+    const uint32_t plain = Draw(u"", 0).result;
+    for (const uint32_t bits : {1u << 20, 0xFFu, 0xFF000000u, (1u << 20) | 0xFF0000FFu})
+        EXPECT_EQ(Draw(u"", bits).result, plain) << std::hex << bits;
+}
+
+TEST(DrawPDF417, RefusesArgumentsOutsideTheSymbology) {
+    struct Case {
+        uint32_t options;
+        int32_t rows, columns;
+    };
+    const std::vector<Case> cases = {
+        {10u << 12, 0, 0}, {15u << 12, 0, 0},  // selectors beyond level 8
+        {4u << 8, 0, 0},   {15u << 8, 0, 0},   // rotation codes beyond 3
+        {0, 2, 0},         {0, 91, 0},         // rows outside 3 to 90
+        {0, 0, 31},        {0, 5, 1000},       // columns beyond 30
+        {0, 3, 1},                             // a shape too small for the data
+    };
+    for (const Case& c : cases) {
+        std::vector<RECT> buffer(4, RECT{9, 9, 9, 9});
+        const RECT target{1, 2, 3, 4};
+        const Call call = Draw(u"", c.options, c.rows, c.columns, nullptr, buffer.data(), target);
+        EXPECT_EQ(call.result, 1u << 16) << c.options << " " << c.rows << " " << c.columns;
+        EXPECT_EQ(call.bounds.Left, 1);  // Bounds untouched after error 1
+        EXPECT_EQ(call.bounds.Top, 2);
+        EXPECT_EQ(call.bounds.Right, 3);
+        EXPECT_EQ(call.bounds.Bottom, 4);
+        EXPECT_EQ(buffer[0].Left, 9);  // and nothing stored
+    }
+    // Rows and columns of 0 or less choose automatically.
+    EXPECT_EQ(Draw(u"", 0, -5, -1).result, 89u);
+}
+
+TEST(DrawPDF417, MeasuringAndPaintingAgree) {
+    std::vector<RECT> measured(200), painted(200);
+    const Call m = Draw(u"", 3u << 8, 0, 0, nullptr, measured.data(), RECT{4, 4, 300, 300});
+    platform::MemoryBitmap bitmap(400, 400, 24);
+    const Call p = Draw(u"", 3u << 8, 0, 0, bitmap.handle(), painted.data(), RECT{4, 4, 300, 300});
+    ASSERT_EQ(m.result, p.result);
+    EXPECT_EQ(m.bounds.Right, p.bounds.Right);
+    EXPECT_EQ(m.bounds.Bottom, p.bounds.Bottom);
+    for (std::size_t i = 0; i < (m.result & 0xFFFF); ++i) {
+        EXPECT_EQ(measured[i].Left, painted[i].Left);
+        EXPECT_EQ(measured[i].Bottom, painted[i].Bottom);
+    }
+    EXPECT_EQ(bitmap.Pixel(4 + 206 - 1, 4), ORVANE_RGB(0, 0, 0));  // at 180 degrees the start bar is on the right
+    EXPECT_EQ(bitmap.Pixel(4 + 206, 4), ORVANE_RGB(255, 255, 255));
+}
+
+TEST(DrawPDF417, OutlandishGeometryStaysDefined) {
+    // Wrapping arithmetic: no crash, no undefined behaviour, a result either way.
+    for (const int32_t size : {INT32_MAX, INT32_MIN, -1, 0}) {
+        RECT bounds{INT32_MAX - 5, INT32_MIN + 5, INT32_MIN, INT32_MAX};
+        const uint32_t result = DrawPDF417(nullptr, u"", &bounds, nullptr, size, size, 0, 0, 0, 8u << 16);
+        EXPECT_LT(result >> 16, 4u);
+    }
+    EXPECT_EQ(DrawPDF417(nullptr, u"", nullptr, nullptr, 1, 1, 0, 0, 0, 0), 1u << 16);
+}
+
+}  // namespace

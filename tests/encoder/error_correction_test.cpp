@@ -1,0 +1,69 @@
+// Reed-Solomon codewords: the known examples and the defining condition at every level.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "barcode.h"
+
+namespace {
+
+using orvane::TPDF417Barcode;
+
+TPDF417Barcode WithLevel(int32_t level) {
+    TPDF417Barcode b(std::string(), RECT{0, 0, 10, 10}, nullptr, 1, 1, 0, 0, 0, 1252);
+    b.FEcLevel = level;
+    b.FEcCount = 2 << level;
+    return b;
+}
+
+TEST(ErrorCorrection, KnownCodewords) {
+    for (const auto& [level, expected] : std::vector<std::pair<int32_t, std::vector<int32_t>>>{
+             {0, {322, 687}}, {1, {603, 689, 543, 56}}}) {
+        TPDF417Barcode b = WithLevel(level);
+        b.FCodewords.fill(900);
+        b.FCodewords[0] = 4;
+        b.FCodewords[1] = 1;
+        b.FCodewords[2] = 2;
+        b.FCodewords[3] = 3;
+        b.AddErrorCorrection(4);
+        for (std::size_t s = 0; s < expected.size(); ++s) EXPECT_EQ(b.FCodewords[4 + s], expected[s]) << level;
+        EXPECT_EQ(b.FCodewords[4 + expected.size()], 900);  // nothing written past k
+    }
+}
+
+// Read the symbol as C(x), slot 0 the highest power: C(3^j) = 0 for j = 1..k.
+TEST(ErrorCorrection, CodewordPolynomialVanishesAtTheGeneratorRoots) {
+    std::mt19937 random(417);
+    for (int32_t level = 0; level <= 8; ++level) {
+        TPDF417Barcode b = WithLevel(level);
+        const int32_t k = 2 << level;
+        const int32_t n = 2700 - k - static_cast<int32_t>(random() % 50);
+        b.FCodewords.fill(900);
+        b.FCodewords[0] = n;
+        for (int32_t i = 1; i < n / 2; ++i) b.FCodewords[static_cast<std::size_t>(i)] = static_cast<int32_t>(random() % 929);
+        b.AddErrorCorrection(n);
+        int64_t root = 1;
+        for (int32_t j = 1; j <= k; ++j) {
+            root = root * 3 % 929;
+            int64_t value = 0;
+            for (int32_t i = 0; i < n + k; ++i) value = (value * root + b.FCodewords[static_cast<std::size_t>(i)]) % 929;
+            ASSERT_EQ(value, 0) << "level " << level << " root 3^" << j;
+        }
+        for (int32_t s = 0; s < k; ++s) {
+            const int32_t cw = b.FCodewords[static_cast<std::size_t>(n + s)];
+            ASSERT_TRUE(cw >= 0 && cw <= 928) << cw;
+        }
+    }
+}
+
+TEST(ErrorCorrection, UnsupportedCountWritesNothing) {
+    TPDF417Barcode b = WithLevel(2);
+    b.FEcCount = 6;  // not a power of two the symbology knows
+    b.FCodewords.fill(900);
+    b.FCodewords[0] = 3;
+    b.AddErrorCorrection(3);
+    for (int s = 3; s < 12; ++s) EXPECT_EQ(b.FCodewords[static_cast<std::size_t>(s)], 900);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Rendering: bar rectangles, rotations, truncation, merging, painting and the result word.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "barcode.h"
+#include "platform/memory_bitmap.h"
+#include "support/scan.h"
+
+namespace {
+
+using orvane::TPDF417Barcode;
+
+struct Rendered {
+    uint32_t result;
+    RECT bounds;
+    std::vector<RECT> rects;
+};
+
+// The 3 x 3 example: module width 1, row height 2, empty text at level 0.
+Rendered RenderSmall(uint32_t options, RECT target = RECT{0, 0, 200, 200}, HDC dc = nullptr) {
+    std::vector<RECT> buffer(200, RECT{-7, -7, -7, -7});
+    TPDF417Barcode b(std::string(), target, buffer.data(), 1, 2, 3, 3, options | (1u << 12), 1252);
+    b.Build();
+    RECT bounds = target;
+    const uint32_t result = b.Render(dc, 0, bounds);
+    buffer.resize(result & 0xFFFF);
+    EXPECT_EQ(buffer.size(), b.FRects.size());
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i].Left, b.FRects[i].Left);
+        EXPECT_EQ(buffer[i].Right, b.FRects[i].Right);
+        EXPECT_EQ(buffer[i].Top, b.FRects[i].Top);
+        EXPECT_EQ(buffer[i].Bottom, b.FRects[i].Bottom);
+    }
+    return {result, bounds, buffer};
+}
+
+::testing::AssertionResult RectIs(const RECT& r, const RECT& want) {
+    if (r.Left == want.Left && r.Top == want.Top && r.Right == want.Right && r.Bottom == want.Bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom
+                                         << ") instead of (" << want.Left << ", " << want.Top << ", " << want.Right
+                                         << ", " << want.Bottom << ")";
+}
+
+TEST(Render, ExactRectanglesOfASmallSymbol) {
+    const Rendered r = RenderSmall(0);
+    ASSERT_EQ(r.result, 9u + 4 * 3 * (3 + 2));
+    const std::vector<RECT> first = {{0, 0, 8, 6}, {9, 0, 10, 6}, {11, 0, 12, 6}, {13, 0, 14, 6}};
+    const std::vector<RECT> last = {{102, 0, 109, 6}, {110, 0, 111, 6}, {114, 0, 115, 6}, {116, 0, 117, 6},
+                                    {119, 0, 120, 6}};
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(RectIs(r.rects[i], first[i]));
+    for (std::size_t i = 0; i < last.size(); ++i) EXPECT_TRUE(RectIs(r.rects[r.rects.size() - 5 + i], last[i]));
+    EXPECT_TRUE(RectIs(r.bounds, RECT{0, 0, 120, 6}));
+}
+
+TEST(Render, RotationsMapTheStartPattern) {
+    struct Case {
+        uint32_t rotation;
+        RECT first, second, bounds;
+    };
+    const std::vector<Case> cases = {
+        {1, {0, 112, 6, 120}, {0, 110, 6, 111}, {0, 0, 6, 120}},
+        {2, {0, 0, 6, 8}, {0, 9, 6, 10}, {0, 0, 6, 120}},
+        {3, {112, 0, 120, 6}, {110, 0, 111, 6}, {0, 0, 120, 6}},
+    };
+    const Rendered plain = RenderSmall(0);
+    for (const Case& c : cases) {
+        const Rendered r = RenderSmall(c.rotation << 8);
+        EXPECT_EQ(r.result, plain.result) << c.rotation;  // same bars, only turned
+        EXPECT_TRUE(RectIs(r.rects[0], c.first)) << c.rotation;
+        EXPECT_TRUE(RectIs(r.rects[1], c.second)) << c.rotation;
+        EXPECT_TRUE(RectIs(r.bounds, c.bounds)) << c.rotation;
+    }
+}
+
+TEST(Render, TargetOriginShiftsEverything) {
+    for (uint32_t rotation = 0; rotation < 4; ++rotation) {
+        const Rendered at0 = RenderSmall(rotation << 8);
+        const Rendered at4 = RenderSmall(rotation << 8, RECT{4, 4, 204, 204});
+        ASSERT_EQ(at0.rects.size(), at4.rects.size());
+        for (std::size_t i = 0; i < at0.rects.size(); ++i) {
+            RECT moved = at0.rects[i];
+            OffsetRect(&moved, 4, 4);
+            ASSERT_TRUE(RectIs(at4.rects[i], moved)) << "rotation " << rotation << " rect " << i;
+        }
+        EXPECT_EQ(at4.bounds.Left, 4);
+        EXPECT_EQ(at4.bounds.Right, 4 + at0.bounds.Right);
+        EXPECT_EQ(at4.bounds.Bottom, 4 + at0.bounds.Bottom);
+    }
+}
+
+TEST(Render, TruncatedSymbolEndsInOneBar) {
+    const Rendered r = RenderSmall(1u << 21);
+    EXPECT_EQ(r.result, 5u + 4 * 3 * (3 + 1));
+    EXPECT_TRUE(RectIs(r.rects.back(), RECT{85, 0, 86, 6}));
+    EXPECT_TRUE(RectIs(r.bounds, RECT{0, 0, 86, 6}));
+    // No bar reaches into the column of the right row indicator's successor.
+    for (const RECT& rect : r.rects) EXPECT_LE(rect.Right, 86);
+}
+
+TEST(Render, CodewordOutOfRangeIsReportedButStillMeasured) {
+    for (const int32_t bad : {929, 65535}) {
+        std::vector<RECT> buffer(200);
+        platform::MemoryBitmap bitmap(130, 20, 24);
+        TPDF417Barcode b(std::string(), RECT{0, 0, 200, 200}, buffer.data(), 1, 2, 3, 3, 1u << 12, 1252);
+        b.Build();
+        b.FCodewords[1] = bad;
+        RECT bounds{0, 0, 200, 200};
+        const uint32_t result = b.Render(bitmap.handle(), 0, bounds);
+        EXPECT_EQ(result >> 16, 3u);
+        EXPECT_EQ(result & 0xFFFF, b.FRects.size());
+        EXPECT_LT(result & 0xFFFF, 9u + 4 * 3 * 5);  // the bad codeword adds nothing
+        EXPECT_EQ(bounds.Right, 120);
+        for (int x = 0; x < 130; ++x) ASSERT_EQ(bitmap.Pixel(x, 2), ORVANE_RGB(255, 255, 255));  // nothing painted
+    }
+}
+
+TEST(Render, BitmapPixelsMatchTheRectangles) {
+    std::vector<RECT> buffer(400);
+    platform::MemoryBitmap bitmap(160, 40, 24);
+    TPDF417Barcode b(std::string(), RECT{4, 4, 156, 36}, buffer.data(), 1, 2, 0, 0, 0, 1252);
+    b.Build();
+    RECT bounds{4, 4, 156, 36};
+    const uint32_t result = b.Render(bitmap.handle(), ORVANE_RGB(200, 10, 30), bounds);
+    ASSERT_EQ(result, 89u);
+    std::vector<bool> inside(160 * 40, false);
+    for (std::size_t i = 0; i < (result & 0xFFFF); ++i)
+        for (int y = buffer[i].Top; y < buffer[i].Bottom; ++y)
+            for (int x = buffer[i].Left; x < buffer[i].Right; ++x) inside[static_cast<std::size_t>(y * 160 + x)] = true;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(bitmap.Pixel(x, y), inside[static_cast<std::size_t>(y * 160 + x)] ? ORVANE_RGB(200, 10, 30)
+                                                                                        : ORVANE_RGB(255, 255, 255))
+                << x << "," << y;
+}
+
+// The smallest symbol with content a reader reports: one text-compaction codeword, "AB".
+TEST(Render, ReaderFindsAOneCodewordSymbolInEveryRotation) {
+    for (uint32_t rotation = 0; rotation < 4; ++rotation) {
+        for (const bool truncated : {false, true}) {
+            TPDF417Barcode b(std::string(), RECT{12, 12, 400, 400}, nullptr, 3, 9, 0, 0,
+                             (rotation << 8) | (truncated ? 1u << 21 : 0u), 1252);
+            b.EncodeData();
+            b.AddCodeword(1);  // values 0 and 1 in Alpha: "AB"
+            b.FinishBuild();
+            ASSERT_EQ(b.FError, 0u);
+            RECT bounds{12, 12, 400, 400};
+            const uint32_t measured = b.Render(nullptr, 0, bounds);
+            ASSERT_LT(measured, 65536u);
+            platform::MemoryBitmap bitmap(bounds.Right + 12, bounds.Bottom + 12, 1);
+            TPDF417Barcode again(std::string(), RECT{12, 12, 400, 400}, nullptr, 3, 9, 0, 0,
+                                 (rotation << 8) | (truncated ? 1u << 21 : 0u), 1252);
+            again.EncodeData();
+            again.AddCodeword(1);
+            again.FinishBuild();
+            RECT paintBounds{12, 12, 400, 400};
+            EXPECT_EQ(again.Render(bitmap.handle(), 0, paintBounds), measured);
+            const auto text = testing_support::ScanPdf417(bitmap);
+            ASSERT_TRUE(text.has_value()) << "rotation " << rotation << " truncated " << truncated;
+            EXPECT_EQ(*text, "AB");
+        }
+    }
+}
+
+}  // namespace

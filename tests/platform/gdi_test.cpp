@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/memory_bitmap.h"
+
+namespace {
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+TEST(RectArithmetic, UnionIgnoresEmptyRectangles) {
+    struct Case {
+        RECT a, b, expected;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 2, 2}, {2, 0, 5, 3}, {0, 0, 5, 3}, 1},
+        {{0, 0, 0, 5}, {3, 1, 4, 2}, {3, 1, 4, 2}, 1},   // empty a contributes nothing
+        {{3, 1, 4, 2}, {7, 7, 7, 9}, {3, 1, 4, 2}, 1},   // empty b contributes nothing
+        {{5, 5, 5, 9}, {1, 1, 3, 1}, {0, 0, 0, 0}, 0},   // two empty: all zeros
+        {{4, 4, 2, 6}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},   // inverted counts as empty
+    };
+    for (const Case& c : cases) {
+        RECT out{-1, -1, -1, -1};
+        EXPECT_EQ(UnionRect(&out, &c.a, &c.b), c.result);
+        EXPECT_TRUE(Same(out, c.expected)) << out.Left << "," << out.Top << "," << out.Right << "," << out.Bottom;
+    }
+}
+
+TEST(RectArithmetic, OffsetMovesAllEdgesAndWraps) {
+    RECT r{1, 2, 3, 4};
+    EXPECT_EQ(OffsetRect(&r, 10, -20), 1);
+    EXPECT_TRUE(Same(r, RECT{11, -18, 13, -16}));
+    RECT big{INT32_MAX, 0, INT32_MAX, 0};
+    OffsetRect(&big, 1, 0);  // wraps, never undefined
+    EXPECT_EQ(big.Left, INT32_MIN);
+    EXPECT_EQ(OffsetRect(nullptr, 1, 1), 0);
+}
+
+// A device that remembers what it was asked to do.
+class RecordingDevice final : public platform::DeviceContext {
+public:
+    std::vector<RECT> fills;
+    std::vector<HBRUSH> deleted;
+    COLORREF lastColor = 0;
+
+protected:
+    bool Fill(const RECT& rect, HBRUSH, COLORREF color) override {
+        fills.push_back(rect);
+        lastColor = color;
+        return true;
+    }
+    void BrushDeleted(HBRUSH brush) override { deleted.push_back(brush); }
+};
+
+TEST(DeviceContext, BrushesReachTheDeviceAndAreDeletedThroughIt) {
+    RecordingDevice device;
+    HBRUSH brush = CreateSolidBrush(ORVANE_RGB(1, 2, 3));
+    ASSERT_NE(brush, nullptr);
+    const RECT r{1, 1, 4, 4};
+    EXPECT_EQ(FillRect(device.handle(), &r, brush), 1);
+    EXPECT_EQ(FillRect(device.handle(), &r, brush), 1);
+    EXPECT_EQ(FillRect(nullptr, &r, brush), 0);
+    EXPECT_EQ(FillRect(device.handle(), nullptr, brush), 0);
+    EXPECT_EQ(device.fills.size(), 2u);
+    EXPECT_EQ(device.lastColor, ORVANE_RGB(1, 2, 3));
+    EXPECT_EQ(DeleteObject(brush), 1);
+    ASSERT_EQ(device.deleted.size(), 1u);  // told once, however often the brush was used
+    EXPECT_EQ(device.deleted[0], brush);
+    EXPECT_EQ(DeleteObject(nullptr), 0);
+}
+
+TEST(MemoryBitmap, StartsWhiteAndFillsClippedRectangles) {
+    for (int bpp : {1, 24, 32}) {
+        platform::MemoryBitmap bitmap(10, 6, bpp);
+        EXPECT_EQ(bitmap.stride() % 4, 0u);
+        EXPECT_EQ(bitmap.Pixel(0, 0), ORVANE_RGB(255, 255, 255));
+        HBRUSH brush = CreateSolidBrush(ORVANE_RGB(0, 0, 0));
+        const RECT r{-3, 2, 4, 100};  // reaches outside: clipped
+        FillRect(bitmap.handle(), &r, brush);
+        DeleteObject(brush);
+        EXPECT_EQ(bitmap.Pixel(0, 2), ORVANE_RGB(0, 0, 0)) << bpp;
+        EXPECT_EQ(bitmap.Pixel(3, 5), ORVANE_RGB(0, 0, 0)) << bpp;
+        EXPECT_EQ(bitmap.Pixel(4, 2), ORVANE_RGB(255, 255, 255)) << bpp;  // right edge exclusive
+        EXPECT_EQ(bitmap.Pixel(0, 1), ORVANE_RGB(255, 255, 255)) << bpp;
+    }
+}
+
+TEST(MemoryBitmap, KeepsColoursAtFullDepthAndNearestAtOneBit) {
+    platform::MemoryBitmap colour(4, 4, 24), mono(4, 4, 1);
+    for (auto* bitmap : {&colour, &mono}) {
+        HBRUSH dark = CreateSolidBrush(ORVANE_RGB(0, 0, 128));
+        HBRUSH light = CreateSolidBrush(ORVANE_RGB(250, 240, 100));
+        const RECT a{0, 0, 2, 4}, b{2, 0, 4, 4};
+        FillRect(bitmap->handle(), &a, dark);
+        FillRect(bitmap->handle(), &b, light);
+        DeleteObject(dark);
+        DeleteObject(light);
+    }
+    EXPECT_EQ(colour.Pixel(1, 1), ORVANE_RGB(0, 0, 128));
+    EXPECT_EQ(colour.Pixel(3, 1), ORVANE_RGB(250, 240, 100));
+    EXPECT_EQ(mono.Pixel(1, 1), ORVANE_RGB(0, 0, 0));
+    EXPECT_EQ(mono.Pixel(3, 1), ORVANE_RGB(255, 255, 255));
+    EXPECT_THROW(platform::MemoryBitmap(4, 4, 8), std::invalid_argument);
+}
+
+}  // namespace
