@@ -1,0 +1,60 @@
+#include "platform/svg_recorder.h"
+
+#include <cstdio>
+
+#include "platform/atomic_file.h"
+
+namespace platform {
+
+std::string MillimetresText(int64_t pixels, int32_t dpi) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(pixels) * 25.4 / dpi);
+    std::string result(text);
+    while (result.back() == '0') result.pop_back();
+    if (result.back() == '.') result.pop_back();
+    return result;
+}
+
+SvgRecorder::SvgRecorder(int32_t width, int32_t height, int32_t dpi) : width_(width), height_(height), dpi_(dpi) {}
+
+bool SvgRecorder::Fill(const RECT& rect, HBRUSH, COLORREF color) {
+    if (!IsRectEmpty(&rect)) fills_.push_back({rect, color & 0x00FFFFFFu});
+    return true;
+}
+
+std::string SvgRecorder::Document() const {
+    std::string out;
+    out.reserve(400 + fills_.size() * 56);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + MillimetresText(width_, dpi_) +
+           "mm\" height=\"" + MillimetresText(height_, dpi_) + "mm\" viewBox=\"0 0 " + std::to_string(width_) + " " +
+           std::to_string(height_) + "\" shape-rendering=\"crispEdges\">\n";
+    bool open = false;
+    COLORREF current = 0;
+    char line[128];
+    for (const auto& [rect, color] : fills_) {
+        if (!open || color != current) {
+            if (open) out += "</g>\n";
+            std::snprintf(line, sizeof line, "<g fill=\"#%02X%02X%02X\">\n", ORVANE_GET_R(color),
+                          ORVANE_GET_G(color), ORVANE_GET_B(color));
+            out += line;
+            open = true;
+            current = color;
+        }
+        std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\"/>\n", rect.Left,
+                      rect.Top, static_cast<long long>(rect.Right) - rect.Left,
+                      static_cast<long long>(rect.Bottom) - rect.Top);
+        out += line;
+    }
+    if (open) out += "</g>\n";
+    out += "</svg>\n";
+    return out;
+}
+
+bool SvgRecorder::SaveToFile(const std::filesystem::path& path, std::string& error) const {
+    const std::string document = Document();
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), error);
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <regex>
+
+#include "platform/png_file.h"
+#include "platform/svg_recorder.h"
+
+namespace platform {
+namespace {
+
+void Paint(DeviceContext& device, COLORREF color, std::initializer_list<RECT> rects) {
+    HBRUSH brush = CreateSolidBrush(color);
+    for (const RECT& rect : rects) FillRect(device.handle(), &rect, brush);
+    DeleteObject(brush);
+}
+
+TEST(SvgRecorder, PhysicalSizeViewBoxAndOneRectPerFill) {
+    SvgRecorder svg(669, 150, 300);
+    Paint(svg, ORVANE_RGB(0, 0, 0x80), {RECT{4, 4, 28, 146}, RECT{31, 4, 34, 146}, RECT{40, 40, 40, 50}});
+    Paint(svg, ORVANE_RGB(0xFF, 0x10, 0), {RECT{100, 4, 103, 10}});
+    const std::string doc = svg.Document();
+    // 669 px at 300 dpi = 56.642 mm; 150 px = 12.7 mm.
+    EXPECT_NE(doc.find("width=\"56.642mm\" height=\"12.7mm\" viewBox=\"0 0 669 150\" shape-rendering=\"crispEdges\""),
+              std::string::npos)
+        << doc;
+    const std::regex rect("<rect ");
+    EXPECT_EQ(std::distance(std::sregex_iterator(doc.begin(), doc.end(), rect), std::sregex_iterator()), 3);
+    EXPECT_NE(doc.find("<g fill=\"#000080\">\n<rect x=\"4\" y=\"4\" width=\"24\" height=\"142\"/>\n"
+                       "<rect x=\"31\" y=\"4\" width=\"3\" height=\"142\"/>\n</g>\n"
+                       "<g fill=\"#FF1000\">\n<rect x=\"100\" y=\"4\" width=\"3\" height=\"6\"/>\n</g>\n</svg>\n"),
+              std::string::npos)
+        << doc;
+}
+
+TEST(SvgRecorder, MillimetresAtVariousResolutions) {
+    EXPECT_EQ(MillimetresText(300, 300), "25.4");
+    EXPECT_EQ(MillimetresText(96, 96), "25.4");
+    EXPECT_EQ(MillimetresText(1, 600), "0.0423");
+    EXPECT_EQ(MillimetresText(8, 72), "2.8222");
+}
+
+// Reads a PNG from memory back with libpng: size, depth, colour type, pHYs and the rows.
+struct DecodedPng {
+    png_uint_32 width = 0, height = 0, ppmX = 0, ppmY = 0;
+    int depth = 0, colourType = 0, unit = -1;
+    std::vector<std::vector<uint8_t>> rows;
+};
+
+DecodedPng Decode(const std::vector<uint8_t>& bytes) {
+    DecodedPng out;
+    png_image image{};  // only to confirm the file is readable as a whole
+    image.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    png_image_free(&image);
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    struct Source {
+        const std::vector<uint8_t>* bytes;
+        std::size_t at;
+    } source{&bytes, 0};
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep data, png_size_t length) {
+        auto* s = static_cast<Source*>(png_get_io_ptr(p));
+        std::copy_n(s->bytes->begin() + static_cast<std::ptrdiff_t>(s->at), length, data);
+        s->at += length;
+    });
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &out.width, &out.height, &out.depth, &out.colourType, nullptr, nullptr, nullptr);
+    png_get_pHYs(png, info, &out.ppmX, &out.ppmY, &out.unit);
+    out.rows.assign(out.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
+    for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+TEST(PngFile, MonochromeIsOneBitGreyWithResolution) {
+    MemoryBitmap bitmap(10, 2, 1);
+    Paint(bitmap, ORVANE_RGB(0, 0, 0), {RECT{1, 1, 3, 2}});
+    std::string error;
+    const auto bytes = EncodePng(bitmap, 300, error);
+    ASSERT_TRUE(bytes) << error;
+    const DecodedPng png = Decode(*bytes);
+    EXPECT_EQ(png.width, 10u);
+    EXPECT_EQ(png.height, 2u);
+    EXPECT_EQ(png.depth, 1);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(png.unit, PNG_RESOLUTION_METER);
+    EXPECT_EQ(png.ppmX, 11812u);
+    EXPECT_EQ(png.ppmY, 11812u);
+    ASSERT_EQ(png.rows.size(), 2u);
+    EXPECT_EQ(png.rows[0][0], 0xFF);
+    EXPECT_EQ(png.rows[1][0], 0x9F);  // pixels 1 and 2 black
+    EXPECT_EQ(png.rows[1][1] & 0xC0, 0xC0);
+}
+
+TEST(PngFile, ColourIsRgbInRedGreenBlueOrder) {
+    MemoryBitmap bitmap(2, 1, 24);
+    Paint(bitmap, ORVANE_RGB(0xC0, 0x20, 0x10), {RECT{1, 0, 2, 1}});
+    std::string error;
+    const auto bytes = EncodePng(bitmap, 600, error);
+    ASSERT_TRUE(bytes) << error;
+    const DecodedPng png = Decode(*bytes);
+    EXPECT_EQ(png.depth, 8);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(png.ppmX, 23623u);
+    EXPECT_EQ(png.rows[0], (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xC0, 0x20, 0x10}));
+}
+
+}  // namespace
+}  // namespace platform
