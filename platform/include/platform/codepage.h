@@ -24,7 +24,8 @@ bool IsCodePageSupported(uint32_t codePage);
 bool IsDoubleByteCodePage(uint32_t codePage);
 
 // UTF-16 to the code page, with no flags: a character the code page cannot represent (and a lone
-// surrogate) becomes the default character '?'. An unsupported code page gives 1252.
+// surrogate) becomes one default character '?'; no look-alike substitutes. An unsupported code
+// page gives 1252.
 std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text);
 
 // The code page's bytes to UTF-16 units. A byte or pair the code page does not define still
@@ -32,7 +33,8 @@ std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text);
 std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes);
 
 // True when the two bytes decode to one UTF-16 unit: a lead byte and a valid trail byte of a
-// double-byte code page. Always false on a single-byte code page. Fast: a table per code page.
+// double-byte code page (assigned or not, as on Windows). Always false on a single-byte code page
+// or an unsupported one. Fast: a table per code page.
 bool DecodesToOneUnit(uint32_t codePage, uint8_t first, uint8_t second);
 
 }  // namespace platform

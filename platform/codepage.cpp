@@ -1,0 +1,312 @@
+// Windows code pages on glibc's iconv: lookup tables built from iconv once per code page, and a
+// fast path for ASCII, which every supported code page holds as it stands.
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = u'\uFFFD';
+constexpr char kDefaultChar = '?';
+
+struct ByteRange {
+    uint8_t first = 1;
+    uint8_t last = 0;  // first > last: no bytes
+    constexpr bool Holds(uint8_t b) const { return first <= b && b <= last; }
+};
+
+// Where a double-byte code page puts its lead and trail bytes. Windows decodes every lead byte
+// followed by a trail byte to one unit, even where the pair is unassigned or user-defined (iconv
+// leaves those undefined), and leaves a lead byte followed by anything else on its own.
+struct DoubleByteLayout {
+    uint32_t codePage;
+    std::array<ByteRange, 2> leads;
+    std::array<ByteRange, 3> trails;
+};
+
+constexpr std::array<DoubleByteLayout, 4> kLayouts{{
+    {936, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0x80, 0xFE}}}},
+    {932, {{{0x81, 0x9F}, {0xE0, 0xFC}}}, {{{0x40, 0x7E}, {0x80, 0xFC}}}},
+    {949, {{{0x81, 0xFE}}}, {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}},
+    {950, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}}}},
+}};
+
+const DoubleByteLayout* FindLayout(uint32_t codePage) {
+    for (const auto& layout : kLayouts) {
+        if (layout.codePage == codePage) return &layout;
+    }
+    return nullptr;
+}
+
+template <size_t N>
+bool AnyHolds(const std::array<ByteRange, N>& ranges, uint8_t b) {
+    for (const auto& r : ranges) {
+        if (r.Holds(b)) return true;
+    }
+    return false;
+}
+
+using PairTable = std::bitset<65536>;
+
+PairTable BuildPairTable(const DoubleByteLayout& layout) {
+    PairTable table;
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        if (!AnyHolds(layout.leads, static_cast<uint8_t>(lead))) continue;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            if (AnyHolds(layout.trails, static_cast<uint8_t>(trail))) table.set(lead << 8 | trail);
+        }
+    }
+    return table;
+}
+
+// One table per code page, built on first use; function-local statics make that thread-safe.
+const PairTable* PairTableFor(uint32_t codePage) {
+    switch (codePage) {
+        case 936: { static const PairTable t = BuildPairTable(*FindLayout(936)); return &t; }
+        case 932: { static const PairTable t = BuildPairTable(*FindLayout(932)); return &t; }
+        case 949: { static const PairTable t = BuildPairTable(*FindLayout(949)); return &t; }
+        case 950: { static const PairTable t = BuildPairTable(*FindLayout(950)); return &t; }
+        default: return nullptr;
+    }
+}
+
+const char* IconvName(uint32_t codePage) {
+    switch (codePage) {
+        case 1252: return "CP1252";
+        case 936: return "CP936";  // glibc's GBK, with 0x80 as the euro sign like Windows
+        case 932: return "CP932";
+        case 949: return "CP949";
+        case 950: return "CP950";
+        default: return nullptr;
+    }
+}
+
+constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// Owns one iconv descriptor.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts the whole of `in` into `out`; returns the bytes written, or nothing when the
+    // input is not one complete convertible sequence (whatever iconv reports as its position).
+    std::optional<size_t> ConvertAll(const void* in, size_t inSize, void* out, size_t outSize) {
+        if (!ok()) return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = static_cast<char*>(const_cast<void*>(in));  // iconv's interface is not const-correct
+        char* dst = static_cast<char*>(out);
+        size_t inLeft = inSize;
+        size_t outLeft = outSize;
+        if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
+        return outSize - outLeft;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+constexpr uint16_t kNoBytes = 0xFFFF;  // 0xFF is never a lead byte
+
+// Both directions of one code page, taken from iconv a character at a time once, so that the
+// conversions themselves are plain lookups: fast whatever the text holds, and untouched by
+// iconv's reporting of error positions (which some of glibc's converters get wrong).
+struct CodePageTables {
+    std::array<uint16_t, 65536> encode;  // UTF-16 unit -> byte, or lead << 8 | trail; kNoBytes
+    std::array<char16_t, 256> single;    // byte -> unit, U+FFFD where undefined
+    std::array<char16_t, 65536> pairs;   // lead << 8 | trail -> unit (double-byte code pages)
+};
+
+std::unique_ptr<const CodePageTables> BuildTables(uint32_t codePage) {
+    auto t = std::make_unique<CodePageTables>();
+    t->encode.fill(kNoBytes);
+    t->single.fill(kReplacement);
+    t->pairs.fill(kReplacement);
+    for (char16_t u = 0; u < 0x80; ++u) {
+        t->encode[u] = u;
+        t->single[u] = u;
+    }
+    if (codePage == 1252) {
+        // Windows passes these five otherwise unassigned bytes through as C1 controls.
+        for (char16_t u : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+            t->encode[u] = u;
+            t->single[u] = u;
+        }
+    }
+
+    Iconv toBytes(IconvName(codePage), kUtf16Native);
+    for (uint32_t u = 0x80; u < 0x10000; ++u) {
+        const char16_t unit = static_cast<char16_t>(u);
+        std::array<uint8_t, 8> bytes{};
+        const auto n = toBytes.ConvertAll(&unit, sizeof unit, bytes.data(), bytes.size());
+        if (n == 1u) t->encode[u] = bytes[0];
+        if (n == 2u) t->encode[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+    }
+
+    Iconv toUnits(kUtf16Native, IconvName(codePage));
+    std::array<char16_t, 4> units{};
+    for (unsigned b = 0x80; b < 256; ++b) {
+        const uint8_t byte = static_cast<uint8_t>(b);
+        if (toUnits.ConvertAll(&byte, 1, units.data(), sizeof units) == sizeof(char16_t)) t->single[b] = units[0];
+    }
+    if (const PairTable* pairs = PairTableFor(codePage)) {
+        for (unsigned code = 0; code < 65536; ++code) {
+            if (!pairs->test(code)) continue;
+            const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+            if (toUnits.ConvertAll(bytes.data(), 2, units.data(), sizeof units) == sizeof(char16_t)) {
+                t->pairs[code] = units[0];
+            }
+        }
+    }
+    return t;
+}
+
+// Built on first use; function-local statics make that thread-safe.
+const CodePageTables& TablesFor(uint32_t codePage) {
+    switch (codePage) {
+        case 936: { static const auto t = BuildTables(936); return *t; }
+        case 932: { static const auto t = BuildTables(932); return *t; }
+        case 949: { static const auto t = BuildTables(949); return *t; }
+        case 950: { static const auto t = BuildTables(950); return *t; }
+        default: { static const auto t = BuildTables(1252); return *t; }
+    }
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+uint32_t ParseOverride(const char* text) {
+    if (text == nullptr || *text == '\0') return 0;
+    uint32_t value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9' || value > 100000) return 0;
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+    }
+    return value;
+}
+
+uint32_t CodePageOfLocale(std::string_view locale) {
+    // language[_territory][.codeset][@modifier]
+    const size_t languageEnd = locale.find_first_of("_.@");
+    const std::string_view language = locale.substr(0, languageEnd);
+    std::string_view territory;
+    if (languageEnd != std::string_view::npos && locale[languageEnd] == '_') {
+        territory = locale.substr(languageEnd + 1);
+        territory = territory.substr(0, territory.find_first_of(".@"));
+    }
+    if (language == "zh") {
+        if (territory == "CN" || territory == "SG") return 936;
+        if (territory == "TW" || territory == "HK") return 950;
+        return 1252;
+    }
+    if (language == "ja") return 932;
+    if (language == "ko") return 949;
+    return 1252;
+}
+
+uint32_t AnsiCodePageFromEnvironment() {
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    return ChooseAnsiCodePage(std::getenv("ORVANE_CODEPAGE"), locale);
+}
+
+}  // namespace
+
+uint32_t GetACP() {
+    static const uint32_t acp = AnsiCodePageFromEnvironment();
+    return acp;
+}
+
+namespace {
+// Settles the code page while the program or library loads, before any caller can change the
+// environment.
+[[maybe_unused]] const uint32_t kAcpAtLoad = GetACP();
+}  // namespace
+
+uint32_t ChooseAnsiCodePage(const char* override, const char* locale) {
+    const uint32_t requested = ParseOverride(override);
+    if (IsCodePageSupported(requested)) return requested;
+    return locale == nullptr ? 1252 : CodePageOfLocale(locale);
+}
+
+bool IsCodePageSupported(uint32_t codePage) { return IconvName(codePage) != nullptr; }
+
+bool IsDoubleByteCodePage(uint32_t codePage) { return FindLayout(codePage) != nullptr; }
+
+std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80) out.push_back(static_cast<char>(text[i++]));
+    if (i == text.size()) return out;
+
+    const CodePageTables& t = TablesFor(IsCodePageSupported(codePage) ? codePage : 1252);
+    while (i < text.size()) {
+        const char16_t u = text[i];
+        const uint16_t code = t.encode[u];
+        if (code == kNoBytes) {
+            // No such character in the code page, or a lone surrogate: one default character
+            // stands for the whole character. No code page here holds a character beyond the BMP.
+            out.push_back(kDefaultChar);
+            i += (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ? 2 : 1;
+            continue;
+        }
+        if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
+        ++i;
+    }
+    return out;
+}
+
+std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size() && static_cast<uint8_t>(bytes[i]) < 0x80) out.push_back(static_cast<uint8_t>(bytes[i++]));
+    if (i == bytes.size()) return out;
+
+    if (!IsCodePageSupported(codePage)) codePage = 1252;
+    const CodePageTables& t = TablesFor(codePage);
+    const PairTable* pairs = PairTableFor(codePage);
+    while (i < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (pairs != nullptr && i + 1 < bytes.size()) {
+            const unsigned code = static_cast<unsigned>(b) << 8 | static_cast<uint8_t>(bytes[i + 1]);
+            if (pairs->test(code)) {
+                out.push_back(t.pairs[code]);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(t.single[b]);
+        ++i;
+    }
+    return out;
+}
+
+bool DecodesToOneUnit(uint32_t codePage, uint8_t first, uint8_t second) {
+    const PairTable* pairs = PairTableFor(codePage);
+    return pairs != nullptr && pairs->test(static_cast<size_t>(first) << 8 | second);
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <unistd.h>
+
+using platform::ChooseAnsiCodePage;
+using platform::DecodesToOneUnit;
+using platform::MultiByteToWideChar;
+using platform::WideCharToMultiByte;
+
+namespace {
+
+// Run with ORVANE_TEST_PRINT_ACP set, this program only prints the code page it settled on at
+// load and exits: the test below starts it under different environments.
+const bool kPrintAcpAndExit = [] {
+    if (std::getenv("ORVANE_TEST_PRINT_ACP") != nullptr) {
+        std::printf("%u\n", platform::GetACP());
+        std::fflush(stdout);
+        _exit(0);
+    }
+    return false;
+}();
+
+std::string Bytes(std::initializer_list<unsigned> values) {
+    std::string s;
+    for (unsigned v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TEST(CodePage, ChoosesFromLocaleAndOverride) {
+    struct Case {
+        const char* override;
+        const char* locale;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {nullptr, "zh_CN.UTF-8", 936}, {nullptr, "zh_SG", 936},          {nullptr, "zh_TW.Big5", 950},
+        {nullptr, "zh_HK.UTF-8", 950}, {nullptr, "zh_MO.UTF-8", 1252},   {nullptr, "zh", 1252},
+        {nullptr, "ja_JP.eucJP", 932}, {nullptr, "ja", 932},             {nullptr, "jam_JM", 1252},
+        {nullptr, "ko_KR.UTF-8", 949}, {nullptr, "kok_IN", 1252},        {nullptr, "en_US.UTF-8", 1252},
+        {nullptr, "C", 1252},          {nullptr, nullptr, 1252},         {"936", "en_US.UTF-8", 936},
+        {"950", nullptr, 950},         {"1252", "ja_JP.UTF-8", 1252},    {"437", "ko_KR", 949},
+        {"936x", "C", 1252},           {"", "zh_TW", 950},               {"99999999999", "C", 1252},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseAnsiCodePage(c.override, c.locale), c.expected)
+            << "override " << (c.override ? c.override : "(null)") << ", locale " << (c.locale ? c.locale : "(null)");
+    }
+}
+
+TEST(CodePage, GetAcpReadsEnvironmentOnceAtLoad) {
+    struct Case {
+        const char* env;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"", 1252},
+        {"LANG=zh_CN.UTF-8", 936},
+        {"LC_ALL= LC_CTYPE=ja_JP.UTF-8 LANG=zh_CN.UTF-8", 932},
+        {"LC_ALL=ko_KR.UTF-8 LC_CTYPE=ja_JP.UTF-8 LANG=zh_TW", 949},
+        {"LC_CTYPE= LANG=zh_HK.UTF-8", 950},
+        {"ORVANE_CODEPAGE=936 LANG=en_US.UTF-8", 936},
+        {"ORVANE_CODEPAGE=437 LANG=zh_HK.UTF-8", 950},
+    };
+    for (const auto& c : cases) {
+        const std::string command = std::string("env -i ORVANE_TEST_PRINT_ACP=1 ") + c.env + " /proc/" +
+                                    std::to_string(getpid()) + "/exe";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        unsigned printed = 0;
+        const int fields = std::fscanf(pipe, "%u", &printed);
+        EXPECT_EQ(pclose(pipe), 0) << c.env;
+        EXPECT_EQ(fields, 1) << c.env;
+        EXPECT_EQ(printed, c.expected) << c.env;
+    }
+
+    // Changing the environment later changes nothing.
+    const uint32_t before = platform::GetACP();
+    const char* old = std::getenv("ORVANE_CODEPAGE");
+    const std::string saved = old ? old : "";
+    setenv("ORVANE_CODEPAGE", before == 936 ? "950" : "936", 1);
+    EXPECT_EQ(platform::GetACP(), before);
+    if (old) setenv("ORVANE_CODEPAGE", saved.c_str(), 1); else unsetenv("ORVANE_CODEPAGE");
+}
+
+TEST(CodePage, ConvertsWideTextToBytes) {
+    struct Case {
+        uint32_t codePage;
+        std::u16string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1252, u"Hello, 1252!", "Hello, 1252!"},
+        {1252, u"caf\u00E9 \u00FF\u00A0", Bytes({'c', 'a', 'f', 0xE9, ' ', 0xFF, 0xA0})},
+        {1252, u"\u20AC\u2122\u0152", Bytes({0x80, 0x99, 0x8C})},
+        {1252, u"\u0081\u008D", Bytes({0x81, 0x8D})},           // passed through as on Windows
+        {1252, u"a\u4E2Db\u0100", "a?b?"},                        // one '?' per missing character
+        {1252, u"\U0001F600x", "?x"},                             // a surrogate pair is one character
+        {1252, std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"},     // lone high surrogate
+        {1252, std::u16string{char16_t(0xDC00), char16_t(0xD83D)}, "??"},  // lone low, then high at end
+        {936, u"\u4E2D\u6587", Bytes({0xD6, 0xD0, 0xCE, 0xC4})},
+        {936, u"A\u4E2DB\u20AC", Bytes({'A', 0xD6, 0xD0, 'B', 0x80})},
+        {936, u"\u00E9\U0001F600\u4E2D", Bytes({0xA8, 0xA6, '?', 0xD6, 0xD0})},
+        {936, u"\uAC00", "?"},  // Hangul is not in GBK
+        {932, u"\u65E5\u672C", Bytes({0x93, 0xFA, 0x96, 0x7B})},
+        {949, u"\uD55C", Bytes({0xC7, 0xD1})},
+        {950, u"\u4E2D", Bytes({0xA4, 0xA4})},
+        {437, u"\u00E9", Bytes({0xE9})},  // unsupported: treated as 1252
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WideCharToMultiByte(c.codePage, c.text), c.expected) << "code page " << c.codePage;
+    }
+}
+
+TEST(CodePage, LongTextConvertsCompletely) {
+    // Past any internal buffer size, mixing ASCII runs, Chinese and unrepresentable characters.
+    std::u16string text;
+    std::string expected;
+    for (int i = 0; i < 40000; ++i) {
+        text += u"ab\u4E2D\U0001F600";
+        expected += Bytes({'a', 'b', 0xD6, 0xD0, '?'});
+    }
+    EXPECT_EQ(WideCharToMultiByte(936, text), expected);
+    EXPECT_EQ(MultiByteToWideChar(936, expected).size(), 4u * 40000);
+}
+
+TEST(CodePage, ConvertsBytesToWideText) {
+    struct Case {
+        uint32_t codePage;
+        std::string bytes;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {1252, Bytes({'A', 0xE9, 0x80, 0x81}), u"A\u00E9\u20AC\u0081"},
+        {936, Bytes({0xD6, 0xD0, 0xCE, 0xC4, 'x'}), u"\u4E2D\u6587x"},
+        {936, Bytes({0x80, 0xD6}), u"\u20AC\uFFFD"},                  // lead byte cut off at the end
+        {936, Bytes({0xD6, ' ', 0xFF}), u"\uFFFD \uFFFD"},             // invalid trail stays a character
+        {936, Bytes({0xAA, 0xA1, 'A'}), u"\uFFFDA"},                   // user-defined pair: still one unit
+        {936, Bytes({0x81, 0x40}), u"\u4E02"},                         // ASCII-range trail byte
+        {932, Bytes({0x93, 0xFA, 0x96, 0x7B}), u"\u65E5\u672C"},
+        {949, Bytes({0xC7, 0xD1}), u"\uD55C"},
+        {950, Bytes({0xA4, 0xA4}), u"\u4E2D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, c.bytes), c.expected) << "code page " << c.codePage;
+    }
+}
+
+TEST(CodePage, DecodesToOneUnitAtLeadAndTrailBytes) {
+    struct Case {
+        uint32_t codePage;
+        uint8_t first, second;
+        bool expected;
+    };
+    const Case cases[] = {
+        {936, 0xD6, 0xD0, true},  {936, 'A', 'B', false},   {936, 0xD6, ' ', false},  {936, 0xD6, 0x7F, false},
+        {936, 0x81, 0x40, true},  {936, 0x80, 0xD6, false}, {936, 0xFF, 0xA1, false}, {936, 0xD6, 0xFF, false},
+        {932, 0x93, 0xFA, true},  {932, 0xA1, 0xA1, false}, {932, 0x93, 0xFD, false}, {949, 0xC7, 0xD1, true},
+        {949, 0x81, 0x5B, false}, {950, 0xA4, 0xA4, true},  {950, 0xA4, 0x80, false}, {1252, 0xD6, 0xD0, false},
+        {1252, 0x81, 0x40, false}, {437, 0xD6, 0xD0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodesToOneUnit(c.codePage, c.first, c.second), c.expected)
+            << "code page " << c.codePage << std::hex << ", bytes " << int(c.first) << ' ' << int(c.second);
+    }
+}
+
+TEST(CodePage, PairTableHoldsEveryPairIconvDecodes) {
+    // The lead and trail byte ranges are written by hand; glibc's converters must not know a
+    // double-byte character outside them, nor the table a pair that decodes to two units.
+    const std::pair<uint32_t, const char*> codePages[] = {{936, "CP936"}, {932, "CP932"}, {949, "CP949"}, {950, "CP950"}};
+    for (const auto& [codePage, name] : codePages) {
+        iconv_t cd = iconv_open("UTF-16LE", name);
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name;
+        int decoded = 0, mismatches = 0;
+        for (unsigned a = 0x80; a < 256; ++a) {
+            for (unsigned b = 0; b < 256; ++b) {
+                char in[2] = {static_cast<char>(a), static_cast<char>(b)};
+                char out[8];
+                char* src = in;
+                char* dst = out;
+                size_t inLeft = 2, outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const bool ok = iconv(cd, &src, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+                const bool oneUnit = ok && outLeft == sizeof out - 2;
+                decoded += oneUnit;
+                const bool flagged = DecodesToOneUnit(codePage, uint8_t(a), uint8_t(b));
+                if ((oneUnit && !flagged) || (ok && !oneUnit && flagged)) {
+                    if (++mismatches <= 3) ADD_FAILURE() << name << std::hex << ": " << a << ' ' << b;
+                }
+            }
+        }
+        iconv_close(cd);
+        EXPECT_EQ(mismatches, 0) << name;
+        EXPECT_GT(decoded, 9000) << name;  // the converter is really there
+    }
+}
+
+}  // namespace
