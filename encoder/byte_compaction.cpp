@@ -1,0 +1,51 @@
+// Byte compaction: whatever neither numeric nor text compaction takes, six bytes to five
+// codewords, and the remainder one byte per codeword.
+#include "barcode.h"
+
+namespace orvane {
+
+void TPDF417Barcode::EncodeBytes(int32_t& pos, int32_t last) {
+    const int32_t n = ByteRunLength(pos, last);
+    // 924 announces a run of whole six-byte blocks; 901 one that ends in single bytes.
+    AddCodeword(n % 6 == 0 ? kLatchByteSix : kLatchByte);
+    int32_t o = 0;
+    // A full buffer ends the pass: the text fits no symbol anyway.
+    while (o < n && FCodewordCount < kSlots) {
+        if (n - o >= 6) {
+            std::array<uint8_t, 6> block{};
+            for (int i = 0; i < 6; ++i) block[static_cast<std::size_t>(i)] = Byte(pos + o + i);
+            for (const int32_t codeword : BytesToBase900(block)) AddCodeword(codeword);
+            o += 6;
+        } else {
+            AddCodeword(Byte(pos + o));
+            ++o;
+        }
+    }
+    pos += n;
+}
+
+int32_t TPDF417Barcode::ByteRunLength(int32_t pos, int32_t last) const {
+    int32_t p = pos;
+    while (p <= last && !IsNumericRun(p, last) && !IsTextRun(p, last)) ++p;
+    return p - pos;
+}
+
+// The six bytes as a 48-bit big-endian number, divided by 900 five times in long division on
+// the bytes themselves; every intermediate stays below 900 * 256.
+std::array<int32_t, 5> TPDF417Barcode::BytesToBase900(const std::array<uint8_t, 6>& bytes) {
+    std::array<int32_t, 6> b{};
+    for (std::size_t j = 0; j < 6; ++j) b[j] = bytes[j];
+    std::array<int32_t, 5> result{};
+    for (int i = 0; i < 5; ++i) {
+        int32_t r = 0;
+        for (std::size_t j = 0; j < 6; ++j) {
+            r = 256 * r + b[j];
+            b[j] = r / 900;
+            r %= 900;
+        }
+        result[static_cast<std::size_t>(4 - i)] = r;
+    }
+    return result;
+}
+
+}  // namespace orvane
