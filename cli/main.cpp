@@ -1,0 +1,212 @@
+// orvane: PDF417 barcodes from the command line, on top of DrawPDF417.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "platform/atomic_file.h"
+#include "platform/codepage.h"
+#include "settings.h"
+#include "utf8.h"
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+void Error(const std::string& message) { std::cerr << "orvane: error: " << message << '\n'; }
+
+bool ReadAll(std::istream& in, std::string& content) {
+    content.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+bool ReadFile(const std::string& path, std::string& content, std::string& error) {
+    if (path == "-") {
+        if (ReadAll(std::cin, content)) return true;
+        error = "cannot read standard input";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !ReadAll(in, content)) {
+        error = "cannot read '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// UTF-8 to the library's UTF-16, refusing what it cannot pass on: invalid bytes, and NUL,
+// which would end the text early.
+bool ToText(std::string_view bytes, std::u16string& text, std::string& error) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // byte order mark
+    std::size_t bad = 0;
+    auto decoded = cli::Utf8ToUtf16(bytes, bad);
+    if (!decoded) {
+        error = "the text is not valid UTF-8 (byte " + std::to_string(bad + 1) + ")";
+        return false;
+    }
+    if (decoded->find(u'\0') != std::u16string::npos) {
+        error = "the text contains a NUL character; with --escapes write it as \\000";
+        return false;
+    }
+    text = std::move(*decoded);
+    return true;
+}
+
+// The library converts the text to the ANSI code page; say so when characters will not survive.
+void WarnUnrepresentable(const std::u16string& text, const std::string& where) {
+    const uint32_t codePage = platform::GetACP();
+    if (platform::MultiByteToWideChar(codePage, platform::WideCharToMultiByte(codePage, text)) == text) return;
+    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << codePage
+              << " and become '?'; choose another with --codepage\n";
+}
+
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (path == "-") {
+        std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        if (std::cout) return true;
+        error = "cannot write to standard output";
+        return false;
+    }
+    return platform::WriteFileAtomically(path, bytes, error);
+}
+
+std::string DropFinalLineBreak(std::string text) {
+    if (text.ends_with('\n')) text.pop_back();
+    if (text.ends_with('\r')) text.pop_back();
+    return text;
+}
+
+int RunSingle(const cli::Settings& settings) {
+    std::string bytes;
+    std::string error;
+    if (settings.text) {
+        bytes = *settings.text;
+    } else {
+        if (!settings.inputFile && isatty(STDIN_FILENO)) {
+            Error("no text: give TEXT, --input FILE, or pipe the text in (see orvane --help)");
+            return kUsage;
+        }
+        if (!ReadFile(settings.inputFile.value_or("-"), bytes, error)) {
+            Error(error);
+            return kFailure;
+        }
+        bytes = DropFinalLineBreak(std::move(bytes));
+    }
+    std::u16string text;
+    std::vector<uint8_t> picture;
+    if (!ToText(bytes, text, error)) {
+        Error(error);
+        return kFailure;
+    }
+    WarnUnrepresentable(text, "");
+    if (!cli::MakePicture(settings, text, picture, error) || !Write(settings.output, picture, error)) {
+        Error(error);
+        return kFailure;
+    }
+    return 0;
+}
+
+std::string NameFor(std::string pattern, std::size_t line) {
+    const std::string number = std::to_string(line);
+    for (auto at = pattern.find("{n}"); at != std::string::npos; at = pattern.find("{n}", at + number.size()))
+        pattern.replace(at, 3, number);
+    return pattern;
+}
+
+int RunBatch(const cli::Settings& settings) {
+    std::string content;
+    std::string error;
+    if (!ReadFile(*settings.batchFile, content, error)) {
+        Error(error);
+        return kFailure;
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    const bool progress = isatty(STDERR_FILENO);
+    std::size_t made = 0;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const std::string where = "line " + std::to_string(i + 1) + ": ";
+        const std::string path = NameFor(settings.output, i + 1);
+        if (progress) std::cerr << "\r\033[K" << "orvane: " << (i + 1) << "/" << lines.size() << ' ' << path << std::flush;
+        std::u16string text;
+        std::vector<uint8_t> picture;
+        bool ok = ToText(lines[i], text, error);
+        if (ok) {
+            if (progress) std::cerr << "\r\033[K";
+            WarnUnrepresentable(text, where);
+            ok = cli::MakePicture(settings, text, picture, error) && Write(path, picture, error);
+        }
+        if (!ok) {
+            if (progress) std::cerr << "\r\033[K";
+            Error(where + error);
+            ++failed;
+            continue;
+        }
+        ++made;
+    }
+    if (progress) std::cerr << "\r\033[K";
+    if (failed > 0) {
+        Error(std::to_string(failed) + " of " + std::to_string(made + failed) + " symbols failed");
+        return kFailure;
+    }
+    if (progress) std::cerr << "orvane: " << made << " symbols written\n";
+    return 0;
+}
+
+// The library reads ORVANE_CODEPAGE once, when it is loaded, which happened before main: to
+// change it, run this program again with the variable set.
+int SwitchCodePage(uint32_t codePage, char** argv) {
+    const std::string value = std::to_string(codePage);
+    const char* current = std::getenv("ORVANE_CODEPAGE");
+    if (current != nullptr && value == current) return -1;
+    if (::setenv("ORVANE_CODEPAGE", value.c_str(), 1) != 0) {
+        Error("cannot set ORVANE_CODEPAGE: " + std::string(std::strerror(errno)));
+        return kFailure;
+    }
+    ::execv("/proc/self/exe", argv);
+    Error("cannot restart with code page " + value + ": " + std::strerror(errno));
+    return kFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(args);
+    if (!parsed.settings) {
+        Error(parsed.error);
+        std::cerr << "Try 'orvane --help'.\n";
+        return kUsage;
+    }
+    const cli::Settings& settings = *parsed.settings;
+    if (settings.help) {
+        std::cout << cli::HelpText();
+        return 0;
+    }
+    if (settings.version) {
+        std::cout << "orvane " ORVANE_VERSION "\n";
+        return 0;
+    }
+    if (settings.codePage) {
+        if (const int status = SwitchCodePage(*settings.codePage, argv); status >= 0) return status;
+    }
+    return settings.batchFile ? RunBatch(settings) : RunSingle(settings);
+}

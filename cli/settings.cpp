@@ -1,0 +1,275 @@
+#include "settings.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "orvane/orvane.h"
+#include "platform/codepage.h"
+
+namespace cli {
+
+namespace {
+
+struct NamedColor {
+    std::string_view name;
+    COLORREF color;
+};
+
+// The designer's colour list: the standard colours and the extended ones.
+constexpr std::array kColors = {
+    NamedColor{"black", ORVANE_RGB(0, 0, 0)},          NamedColor{"maroon", ORVANE_RGB(0x80, 0, 0)},
+    NamedColor{"green", ORVANE_RGB(0, 0x80, 0)},       NamedColor{"olive", ORVANE_RGB(0x80, 0x80, 0)},
+    NamedColor{"navy", ORVANE_RGB(0, 0, 0x80)},        NamedColor{"purple", ORVANE_RGB(0x80, 0, 0x80)},
+    NamedColor{"teal", ORVANE_RGB(0, 0x80, 0x80)},     NamedColor{"gray", ORVANE_RGB(0x80, 0x80, 0x80)},
+    NamedColor{"grey", ORVANE_RGB(0x80, 0x80, 0x80)},  NamedColor{"silver", ORVANE_RGB(0xC0, 0xC0, 0xC0)},
+    NamedColor{"red", ORVANE_RGB(0xFF, 0, 0)},         NamedColor{"lime", ORVANE_RGB(0, 0xFF, 0)},
+    NamedColor{"yellow", ORVANE_RGB(0xFF, 0xFF, 0)},   NamedColor{"blue", ORVANE_RGB(0, 0, 0xFF)},
+    NamedColor{"fuchsia", ORVANE_RGB(0xFF, 0, 0xFF)},  NamedColor{"aqua", ORVANE_RGB(0, 0xFF, 0xFF)},
+    NamedColor{"white", ORVANE_RGB(0xFF, 0xFF, 0xFF)}, NamedColor{"moneygreen", ORVANE_RGB(0xC0, 0xDC, 0xC0)},
+    NamedColor{"skyblue", ORVANE_RGB(0xA6, 0xCA, 0xF0)}, NamedColor{"cream", ORVANE_RGB(0xFF, 0xFB, 0xF0)},
+    NamedColor{"medgray", ORVANE_RGB(0xA0, 0xA0, 0xA4)},
+};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::optional<int> ParseInt(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+uint32_t Settings::Options() const {
+    uint32_t options = ORVANE_OPTIONS(rotation, level, ratio) | ORVANE_OPT_EXTENDED;
+    if (truncated) options |= ORVANE_OPT_TRUNCATED;
+    if (fitHeight) options |= ORVANE_OPT_FIT_HEIGHT;
+    if (escapes) options |= ORVANE_OPT_ESCAPES;
+    return options;
+}
+
+std::optional<COLORREF> ParseColor(std::string_view text) {
+    if (text.size() == 7 && text[0] == '#') {
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+        if (ec != std::errc() || end != text.data() + 7) return std::nullopt;
+        return ORVANE_RGB(value >> 16, value >> 8, value);
+    }
+    const std::string name = Lower(text);
+    for (const auto& entry : kColors)
+        if (entry.name == name) return entry.color;
+    return std::nullopt;
+}
+
+std::optional<Format> FormatFromPath(std::string_view path) {
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::nullopt;
+    const std::string extension = Lower(path.substr(dot + 1));
+    if (extension == "emf") return Format::Emf;
+    if (extension == "bmp") return Format::Bmp;
+    if (extension == "svg") return Format::Svg;
+    if (extension == "png") return Format::Png;
+    return std::nullopt;
+}
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+    Settings s;
+    auto fail = [](std::string message) { return ParsedCommandLine{std::nullopt, std::move(message)}; };
+    bool outputGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+            if (s.text) return fail("more than one TEXT argument (quote a text with spaces)");
+            s.text = std::string(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value or --name value; -o takes its value from the next argument.
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto flag = [&](bool& target) -> std::optional<ParsedCommandLine> {
+            if (inlineValue) return fail(std::string(name) + " takes no value");
+            target = true;
+            return std::nullopt;
+        };
+        std::optional<ParsedCommandLine> flagError;
+        if (name == "--help" || name == "-h") {
+            flagError = flag(s.help);
+        } else if (name == "--version") {
+            flagError = flag(s.version);
+        } else if (name == "--truncated") {
+            flagError = flag(s.truncated);
+        } else if (name == "--escapes") {
+            flagError = flag(s.escapes);
+        } else if (name == "--fit-height") {
+            flagError = flag(s.fitHeight);
+        } else {
+            constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
+                                            "--level", "--module-width", "--module-height", "--ratio", "--rows",
+                                            "--columns", "--dpi",        "--color",         "--colour", "--rotate",
+                                            "--codepage"};
+            if (std::ranges::find(kValued, name) == kValued.end())
+                return fail("unknown option '" + std::string(arg) + "' (see orvane --help)");
+            std::string_view value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return fail(std::string(name) + " needs a value");
+            }
+            auto number = [&](int& target, int low, int high, std::string_view what) -> std::optional<ParsedCommandLine> {
+                const auto parsed = ParseInt(value, low, high);
+                if (!parsed)
+                    return fail("bad value '" + std::string(value) + "' for " + std::string(name) + ": " +
+                                std::string(what));
+                target = *parsed;
+                return std::nullopt;
+            };
+            std::optional<ParsedCommandLine> bad;
+            if (name == "-o" || name == "--output") {
+                s.output = std::string(value);
+                outputGiven = true;
+            } else if (name == "--input") {
+                s.inputFile = std::string(value);
+            } else if (name == "--batch") {
+                s.batchFile = std::string(value);
+            } else if (name == "--format") {
+                s.format = FormatFromPath("." + std::string(value));
+                if (!s.format) return fail("bad value '" + std::string(value) + "' for --format: use emf, bmp, svg or png");
+            } else if (name == "--level") {
+                if (Lower(value) == "auto")
+                    s.level = -1;
+                else
+                    bad = number(s.level, 0, 8, "use auto or 0 to 8");
+            } else if (name == "--module-width") {
+                bad = number(s.moduleWidth, 1, 9999, "use 1 to 9999 screen pixels");
+            } else if (name == "--module-height") {
+                bad = number(s.moduleHeight, 1, 9999, "use 1 to 9999 screen pixels");
+            } else if (name == "--ratio") {
+                bad = number(s.ratio, 0, 15, "use 0 (row height from --module-height) to 15");
+            } else if (name == "--rows") {
+                bad = number(s.rows, 0, 90, "use 0 (automatic) or 3 to 90");
+                if (!bad && s.rows > 0 && s.rows < 3) bad = fail("bad value '" + std::string(value) + "' for --rows: use 0 (automatic) or 3 to 90");
+            } else if (name == "--columns") {
+                bad = number(s.columns, 0, 30, "use 0 (automatic) or 1 to 30");
+            } else if (name == "--dpi") {
+                bad = number(s.dpi, 1, 9999, "use 1 to 9999");
+            } else if (name == "--color" || name == "--colour") {
+                const auto color = ParseColor(value);
+                if (!color)
+                    return fail("bad value '" + std::string(value) + "' for " + std::string(name) +
+                                ": use #RRGGBB or a name (black, navy, blue, red, maroon, green, teal, ...)");
+                s.color = *color;
+            } else if (name == "--rotate") {
+                const std::string v = Lower(value);
+                if (v == "none" || v == "0")
+                    s.rotation = ORVANE_ROTATE_NONE;
+                else if (v == "left")
+                    s.rotation = ORVANE_ROTATE_LEFT;
+                else if (v == "right")
+                    s.rotation = ORVANE_ROTATE_RIGHT;
+                else if (v == "180")
+                    s.rotation = ORVANE_ROTATE_180;
+                else
+                    return fail("bad value '" + std::string(value) + "' for --rotate: use none, left, right or 180");
+            } else if (name == "--codepage") {
+                int codePage = 0;
+                bad = number(codePage, 1, 65535, "use 1252, 936, 950, 932 or 949");
+                if (!bad && !platform::IsCodePageSupported(static_cast<uint32_t>(codePage)))
+                    bad = fail("bad value '" + std::string(value) + "' for --codepage: use 1252, 936, 950, 932 or 949");
+                s.codePage = static_cast<uint32_t>(codePage);
+            }
+            if (bad) return *bad;
+        }
+        if (flagError) return *flagError;
+    }
+    if (s.help || s.version) return {s, {}};
+
+    const int sources = (s.text ? 1 : 0) + (s.inputFile ? 1 : 0) + (s.batchFile ? 1 : 0);
+    if (sources > 1) return fail("give the text one way only: TEXT, --input FILE or --batch FILE");
+    if (!outputGiven || s.output.empty()) return fail("no output file: add -o FILE (.emf, .bmp, .svg or .png)");
+    if (s.batchFile && s.output.find("{n}") == std::string::npos)
+        return fail("--batch needs an output pattern with {n}, e.g. -o 'label-{n}.png'");
+    if (s.batchFile && s.output == "-") return fail("--batch cannot write to standard output");
+    if (!s.format) {
+        s.format = FormatFromPath(s.output);
+        if (!s.format)
+            return fail("cannot tell the format of '" + s.output +
+                        "': end the name in .emf, .bmp, .svg or .png, or give --format");
+    }
+    return {s, {}};
+}
+
+std::string HelpText() {
+    return R"(Usage: orvane [options] [TEXT] -o FILE
+       orvane [options] --batch FILE -o PATTERN
+
+Makes a PDF417 barcode of TEXT (or of --input FILE, or of standard input) and
+writes it as an enhanced metafile, bitmap, SVG or PNG picture. The text is read
+as UTF-8. The settings and defaults are those of the Valdeen designer.
+
+Output:
+  -o, --output FILE     the picture to write; "-" writes to standard output
+  --format FORMAT       emf, bmp, svg or png (default: from FILE's extension)
+  --dpi N               output resolution, 1 to 9999 (default 300)
+
+Text:
+  TEXT                  the text itself (use -- before a text starting with -)
+  --input FILE          read the text from FILE (one final line break is dropped)
+  --batch FILE          one symbol per line of FILE (blank lines are skipped);
+                        -o gives a pattern where {n} becomes the line number
+  --escapes             interpret backslash escapes: \\ \nnn \Cnnn \Gnnnnnn \xhh
+  --codepage N          code page the text is converted to: 1252, 936, 950,
+                        932 or 949 (default: from the locale)
+
+Symbol:
+  --level L             error-correction level: auto or 0 to 8 (default auto)
+  --module-width N      module width in screen pixels at 96 dpi (default 2)
+  --module-height N     row height in screen pixels when --ratio is 0 (default 2)
+  --ratio N             row height as a multiple of the module width, 0 to 15
+                        (default 8)
+  --rows N              rows, 3 to 90, or 0 for automatic (default 0)
+  --columns N           data columns, 1 to 30, or 0 for automatic (default 0)
+  --truncated           truncated symbol (no right row indicators, short stop)
+  --fit-height          stretch the rows to the designer's preview height
+  --color C             bar colour: #RRGGBB or black, maroon, green, olive, navy,
+                        purple, teal, gray, silver, red, lime, yellow, blue,
+                        fuchsia, aqua, white, moneygreen, skyblue, cream, medgray
+  --rotate R            none, left, right or 180 (default none)
+
+  -h, --help            show this help
+  --version             show the version
+
+Module sizes are screen pixels, scaled to --dpi as the designer's exports do
+(2 pixels at 300 dpi make modules 6 pixels wide); a 4-pixel white margin
+surrounds the bars. Black bars give 1-bit BMP and PNG files, other colours 24-bit.
+
+Examples:
+  orvane 'Hello, World!' -o hello.png
+  orvane --level 5 --color navy --dpi 600 -o ticket.svg 'TICKET 0042'
+  printf 'line one\nline two' | orvane --rotate left -o note.emf
+  orvane --batch labels.txt -o 'label-{n}.bmp'
+
+Exit status: 0 on success, 1 when a symbol cannot be made or written,
+2 for a bad command line.
+)";
+}
+
+}  // namespace cli

@@ -1,0 +1,62 @@
+// The command line of `orvane`: what to encode, how, and where to write it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi.h"
+
+namespace cli {
+
+enum class Format { Emf, Bmp, Svg, Png };
+
+// Defaults are the designer's: automatic level, module 2 x 2 screen pixels, row ratio 8,
+// automatic rows and columns, black, no rotation, 300 dpi.
+struct Settings {
+    std::optional<std::string> text;       // the TEXT argument
+    std::optional<std::string> inputFile;  // --input
+    std::optional<std::string> batchFile;  // --batch
+    std::string output;                    // -o; "-" is standard output
+    std::optional<Format> format;          // --format; otherwise from the output's extension
+    int level = -1;                        // -1 automatic, else 0 to 8
+    int moduleWidth = 2;                   // screen pixels at 96 dpi
+    int moduleHeight = 2;
+    int ratio = 8;
+    int rows = 0;
+    int columns = 0;
+    COLORREF color = 0;
+    uint32_t rotation = 0;
+    bool truncated = false;
+    bool escapes = false;
+    bool fitHeight = false;
+    int dpi = 300;
+    std::optional<uint32_t> codePage;  // --codepage
+    bool help = false;
+    bool version = false;
+
+    // The option word for DrawPDF417; the extended-syntax bit is set as the designer does.
+    uint32_t Options() const;
+};
+
+struct ParsedCommandLine {
+    std::optional<Settings> settings;  // nothing on error
+    std::string error;                 // what is wrong, naming the option
+};
+
+// Parses the arguments after the program name. Checks every value and the combination of
+// text sources, output and format; --help and --version skip the other checks.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// A colour name of the designer's list (black, maroon, ..., skyblue) or #RRGGBB.
+std::optional<COLORREF> ParseColor(std::string_view text);
+
+// The format named by a file's extension (.emf .bmp .svg .png, any case).
+std::optional<Format> FormatFromPath(std::string_view path);
+
+// The text of --help, with examples.
+std::string HelpText();
+
+}  // namespace cli
