@@ -30,8 +30,12 @@ std::string LibraryError(uint32_t code, const Settings& s) {
         case ORVANE_ERR_BAD_GLI:
             return "a GLI escape (\\Gnnnnnn) names a number that cannot be encoded (0 to 811799)";
         case ORVANE_ERR_BAD_CODEWORD:
-            return "the symbol would hold a codeword outside 0 to 928: check raw codeword escapes (\\Cnnn, "
-                   "000 to 928), or ask for fewer --rows or --columns";
+            // Either a raw codeword escape above 928, or a capacity too large for the length
+            // descriptor: more data than one symbol carries, or a requested shape far too big.
+            return std::string("the symbol would hold a codeword outside 0 to 928: ") +
+                   (s.escapes ? "a raw codeword escape (\\Cnnn) above 928, or " : "") +
+                   "a data capacity above 928 codewords (too much text, or --rows and --columns too large "
+                   "for it): shorten the text or ask for a smaller symbol";
         default:
             return "the library refused the text (error " + std::to_string(code) + ")";
     }

@@ -1,0 +1,169 @@
+// The orvane program end to end: it writes pictures that a barcode reader reads back exactly,
+// and fails cleanly, with a message and no file, when it cannot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pictures.h"
+#include "platform/codepage.h"
+#include "run_tool.h"
+
+namespace cli_testing {
+namespace {
+
+// The bytes a reader must return: the text in the code page the library encodes with.
+std::string Expected(std::u16string_view text, uint32_t codePage = 1252) {
+    return platform::WideCharToMultiByte(codePage, text);
+}
+
+std::string Utf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+struct Case {
+    std::u16string text;
+    std::vector<std::string> options;
+    uint32_t codePage = 1252;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {u"Hello, World!", {}},
+        {u"0123456789012345678901234567890123456789012345", {"--level", "5"}},
+        {u"Gr\u00FC\u00DFe aus K\u00F6ln \u2014 \u00BD price, \u20AC 12,50", {"--rotate", "left", "--color", "navy"}},
+        {u"Line one\nLine two\tTabbed; mixed CASE and 12345 digits: done.", {"--truncated", "--rotate", "180"}},
+        {std::u16string(400, u'x') + u"END", {"--module-width", "1", "--dpi", "600", "--rotate", "right"}},
+        {u"\u6761\u7801\u6D4B\u8BD5 PDF417", {"--codepage", "936", "--color", "#800000"}, 936},
+    };
+    return cases;
+}
+
+TEST(ToolEndToEnd, BmpPngAndSvgReadBackExactly) {
+    ScratchFolder folder;
+    int n = 0;
+    for (const auto& c : Cases()) {
+        for (const std::string extension : {"bmp", "png", "svg"}) {
+            const std::string path = folder / ("case" + std::to_string(++n) + "." + extension);
+            std::vector<std::string> args = c.options;
+            args.insert(args.end(), {"-o", path, "--", Utf8(c.text)});
+            const RunResult run = RunTool(args);
+            ASSERT_EQ(run.status, 0) << path << ": " << run.err;
+            std::optional<GreyImage> image;
+            if (extension == "bmp") image = ReadBmp(path);
+            if (extension == "png") image = ReadPng(path);
+            if (extension == "svg") {
+                // Rendered at the resolution it was made for, so its pixels are the tool's.
+                const auto dpi = std::find(c.options.begin(), c.options.end(), "--dpi");
+                const std::string resolution = dpi != c.options.end() ? *(dpi + 1) : "300";
+                const RunResult render = RunProgram(
+                    "rsvg-convert", {"-d", resolution, "-p", resolution, "-b", "white", "-o", path + ".png", path});
+                ASSERT_EQ(render.status, 0) << render.err;
+                image = ReadPng(path + ".png");
+            }
+            ASSERT_TRUE(image) << path;
+            EXPECT_EQ(Scan(image), Expected(c.text, c.codePage)) << path;
+        }
+    }
+}
+
+TEST(ToolEndToEnd, TextFromStandardInputAndFile) {
+    ScratchFolder folder;
+    const std::string text = "From a file,\nwith two lines.";
+    WriteBytes(folder / "text.txt", text + "\n");
+    RunResult run = RunTool({"--input", folder / "text.txt", "-o", folder / "a.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Scan(ReadPng(folder / "a.png")), text);
+    run = RunTool({"-o", folder / "b.png", "--escapes"}, "Piped \\x41\\066C\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Scan(ReadPng(folder / "b.png")), "Piped ABC");
+    run = RunTool({"--format", "bmp", "-o", "-", "to stdout"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WriteBytes(folder / "c.bmp", run.out);
+    EXPECT_EQ(Scan(ReadBmp(folder / "c.bmp")), "to stdout");
+}
+
+TEST(ToolEndToEnd, PhysicalSizeFollowsTheResolution) {
+    ScratchFolder folder;
+    for (const std::string dpi : {"150", "300", "600"}) {
+        const RunResult run = RunTool({"--dpi", dpi, "-o", folder / ("s" + dpi + ".png"), "size"});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const auto low = ReadPng(folder / "s150.png");
+    const auto mid = ReadPng(folder / "s300.png");
+    const auto high = ReadPng(folder / "s600.png");
+    ASSERT_TRUE(low && mid && high);
+    // Modules of 2 screen pixels become 3, 6 and 12 pixels; the 8-pixel margin stays.
+    EXPECT_EQ((mid->width - 8), 2 * (low->width - 8));
+    EXPECT_EQ((high->width - 8), 2 * (mid->width - 8));
+}
+
+TEST(ToolEndToEnd, BatchWritesOneSymbolPerLine) {
+    ScratchFolder folder;
+    WriteBytes(folder / "list.txt", "first label\r\n\nthird label\nfourth \\G999999 label\n");
+    const RunResult run = RunTool({"--batch", folder / "list.txt", "--escapes", "-o", folder / "label-{n}.svg"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 4: a GLI escape"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 of 3 symbols failed"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"label-1.svg", "label-3.svg", "list.txt"}));
+    for (const auto& [name, text] : {std::pair{"label-1", "first label"}, std::pair{"label-3", "third label"}}) {
+        const std::string svg = folder / (std::string(name) + ".svg");
+        ASSERT_EQ(RunProgram("rsvg-convert", {"-d", "300", "-p", "300", "-b", "white", "-o", svg + ".png", svg}).status, 0);
+        EXPECT_EQ(Scan(ReadPng(svg + ".png")), text);
+    }
+}
+
+TEST(ToolEndToEnd, FailuresExplainAndLeaveNoFile) {
+    ScratchFolder folder;
+    const std::string kept = folder / "kept.png";
+    WriteBytes(kept, "an earlier picture");
+    const std::string longText(2000, 'q');
+    struct Failure {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string message;
+    };
+    const std::vector<Failure> failures = {
+        {{"--rows", "3", "--columns", "1", "--level", "6", "-o", kept, "too much for a tiny symbol"}, "", 1,
+         "does not fit"},
+        {{"-o", kept, longText}, "", 1, "shorten the text"},
+        {{"--escapes", "-o", kept, "\\G999999"}, "", 1, "GLI"},
+        {{"--escapes", "-o", kept, "ABCDEF\\C999"}, "", 1, "escape (\\Cnnn) above 928"},
+        {{"--dpi", "9999", "--module-width", "40", "-o", kept, "big"}, "", 1, "the picture would be"},
+        {{"--level", "high", "-o", kept, "x"}, "", 2, "--level"},
+        {{"-o", kept}, "\xC3\x28 bad", 1, "not valid UTF-8"},
+        {{"-o", folder / "no-such-folder/out.png", "x"}, "", 1, "no-such-folder/out.png"},
+    };
+    for (const auto& f : failures) {
+        const RunResult run = RunTool(f.args, f.input);
+        EXPECT_EQ(run.status, f.status) << f.message << ": " << run.err;
+        EXPECT_NE(run.err.find(f.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(kept), "an earlier picture") << f.message;
+        EXPECT_EQ(folder.Listing(), std::vector<std::string>{"kept.png"}) << f.message;
+    }
+}
+
+TEST(ToolEndToEnd, HelpAndVersion) {
+    const RunResult help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Examples:"), std::string::npos);
+    const RunResult version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("orvane ")) << version.out;
+}
+
+}  // namespace
+}  // namespace cli_testing

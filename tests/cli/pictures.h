@@ -1,0 +1,25 @@
+// Reading the pictures the tool writes back: decoded to grey and scanned with zxing-cpp.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli_testing {
+
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // row-major, 0 black to 255 white
+};
+
+// An uncompressed 1-, 24- or 32-bit BMP file; nothing when it cannot be read.
+std::optional<GreyImage> ReadBmp(const std::filesystem::path& path);
+// Any PNG file, through libpng; transparent pixels count as white.
+std::optional<GreyImage> ReadPng(const std::filesystem::path& path);
+
+// The bytes of the one PDF417 symbol in the image, or nothing.
+std::optional<std::string> Scan(const std::optional<GreyImage>& image);
+
+}  // namespace cli_testing
