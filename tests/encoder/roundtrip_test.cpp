@@ -123,6 +123,8 @@ std::vector<Sample> FixedSamples() {
     escaped("raw codewords forming text", R"(ABCDEF\c063GH\C001)", "ABCDEFCDGHAB");
     escaped("decimal and hex escapes", R"(Grand\032total\x3A \065\x62c\\ \q)", "Grand total: Abc\\ \\q");
     escaped("escaped bytes in text", R"(Caf\xE9 au lait\255\001 done)", "Caf\xE9 au lait\xFF\x01 done");
+    // After an odd number of values the byte shift follows the pad: in Alpha, Lower and Mixed.
+    escaped("byte shift after pad", R"(ABC\xE9DEF abcd\x01ef AB12\127 34;)", "ABC\xE9" "DEF abcd\x01" "ef AB12\x7F" " 34;");
     escaped("pad in punctuation, byte", R"(AB;;;\x01CD;;;EF)", "AB;;;\x01" "CD;;;EF");
     escaped("pad in punctuation, codeword", R"(AB;;;\c063CD;;;EF)", "AB;;;CDCD;;;EF");
     // The reader returns the bytes without the GLI itself.
