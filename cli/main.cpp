@@ -62,11 +62,14 @@ bool ToText(std::string_view bytes, std::u16string& text, std::string& error) {
     return true;
 }
 
-// The library converts the text to the ANSI code page; say so when characters will not survive.
-void WarnUnrepresentable(const std::u16string& text, const std::string& where) {
+// The library converts the text to the ANSI code page: false when characters will not survive.
+bool Representable(const std::u16string& text) {
     const uint32_t codePage = platform::GetACP();
-    if (platform::MultiByteToWideChar(codePage, platform::WideCharToMultiByte(codePage, text)) == text) return;
-    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << codePage
+    return platform::MultiByteToWideChar(codePage, platform::WideCharToMultiByte(codePage, text)) == text;
+}
+
+void WarnUnrepresentable(const std::string& where) {
+    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << platform::GetACP()
               << " and become '?'; choose another with --codepage\n";
 }
 
@@ -109,7 +112,7 @@ int RunSingle(const cli::Settings& settings) {
         Error(error);
         return kFailure;
     }
-    WarnUnrepresentable(text, "");
+    if (!Representable(text)) WarnUnrepresentable("");
     if (!cli::MakePicture(settings, text, picture, error) || !Write(settings.output, picture, error)) {
         Error(error);
         return kFailure;
@@ -149,8 +152,10 @@ int RunBatch(const cli::Settings& settings) {
         std::vector<uint8_t> picture;
         bool ok = ToText(lines[i], text, error);
         if (ok) {
-            if (progress) std::cerr << "\r\033[K";
-            WarnUnrepresentable(text, where);
+            if (!Representable(text)) {
+                if (progress) std::cerr << "\r\033[K";
+                WarnUnrepresentable(where);
+            }
             ok = cli::MakePicture(settings, text, picture, error) && Write(path, picture, error);
         }
         if (!ok) {
