@@ -1,0 +1,185 @@
+#include "colors.h"
+
+#include <array>
+#include <memory>
+
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QStylePainter>
+
+namespace valdeen {
+
+namespace {
+
+constexpr TColor Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+constexpr std::array kColors{
+    // Standard colours.
+    NamedColor{Rgb(0, 0, 0), "Black"},
+    NamedColor{Rgb(128, 0, 0), "Maroon"},
+    NamedColor{Rgb(0, 128, 0), "Green"},
+    NamedColor{Rgb(128, 128, 0), "Olive"},
+    NamedColor{Rgb(0, 0, 128), "Navy"},
+    NamedColor{Rgb(128, 0, 128), "Purple"},
+    NamedColor{Rgb(0, 128, 128), "Teal"},
+    NamedColor{Rgb(128, 128, 128), "Gray"},
+    NamedColor{Rgb(192, 192, 192), "Silver"},
+    NamedColor{Rgb(255, 0, 0), "Red"},
+    NamedColor{Rgb(0, 255, 0), "Lime"},
+    NamedColor{Rgb(255, 255, 0), "Yellow"},
+    NamedColor{Rgb(0, 0, 255), "Blue"},
+    NamedColor{Rgb(255, 0, 255), "Fuchsia"},
+    NamedColor{Rgb(0, 255, 255), "Aqua"},
+    NamedColor{Rgb(255, 255, 255), "White"},
+    // Extended colours.
+    NamedColor{Rgb(192, 220, 192), "Money Green"},
+    NamedColor{Rgb(166, 202, 240), "Sky Blue"},
+    NamedColor{Rgb(255, 251, 240), "Cream"},
+    NamedColor{Rgb(160, 160, 164), "Medium Gray"},
+    // System colours, by platform index.
+    NamedColor{SystemColor(0), "Scroll Bar"},
+    NamedColor{SystemColor(1), "Background"},
+    NamedColor{SystemColor(2), "Active Caption"},
+    NamedColor{SystemColor(3), "Inactive Caption"},
+    NamedColor{SystemColor(4), "Menu"},
+    NamedColor{SystemColor(5), "Window"},
+    NamedColor{SystemColor(6), "Window Frame"},
+    NamedColor{SystemColor(7), "Menu Text"},
+    NamedColor{SystemColor(8), "Window Text"},
+    NamedColor{SystemColor(9), "Caption Text"},
+    NamedColor{SystemColor(10), "Active Border"},
+    NamedColor{SystemColor(11), "Inactive Border"},
+    NamedColor{SystemColor(12), "Application Workspace"},
+    NamedColor{SystemColor(13), "Highlight"},
+    NamedColor{SystemColor(14), "Highlight Text"},
+    NamedColor{SystemColor(15), "Button Face"},
+    NamedColor{SystemColor(16), "Button Shadow"},
+    NamedColor{SystemColor(17), "Gray Text"},
+    NamedColor{SystemColor(18), "Button Text"},
+    NamedColor{SystemColor(19), "Inactive Caption Text"},
+    NamedColor{SystemColor(20), "Button Highlight"},
+    NamedColor{SystemColor(21), "3D Dark Shadow"},
+    NamedColor{SystemColor(22), "3D Light"},
+    NamedColor{SystemColor(23), "Info Text"},
+    NamedColor{SystemColor(24), "Info Background"},
+    NamedColor{SystemColor(26), "Hot Light"},
+    NamedColor{SystemColor(27), "Gradient Active Caption"},
+    NamedColor{SystemColor(28), "Gradient Inactive Caption"},
+    NamedColor{SystemColor(29), "Menu Highlight"},
+    NamedColor{SystemColor(30), "Menu Bar"},
+};
+
+struct PaletteSlot {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// The palette entry that plays the part of each system colour on this desktop.
+PaletteSlot SlotOf(uint32_t index) {
+    using P = QPalette;
+    switch (index) {
+        case 0: return {P::Active, P::Button};
+        case 1: return {P::Active, P::Dark};
+        case 2: return {P::Active, P::Highlight};
+        case 3: return {P::Inactive, P::Highlight};
+        case 4: return {P::Active, P::Window};
+        case 5: return {P::Active, P::Base};
+        case 6: return {P::Active, P::Shadow};
+        case 7: return {P::Active, P::WindowText};
+        case 8: return {P::Active, P::Text};
+        case 9: return {P::Active, P::HighlightedText};
+        case 10: return {P::Active, P::Window};
+        case 11: return {P::Inactive, P::Window};
+        case 12: return {P::Active, P::Mid};
+        case 13: return {P::Active, P::Highlight};
+        case 14: return {P::Active, P::HighlightedText};
+        case 15: return {P::Active, P::Button};
+        case 16: return {P::Active, P::Dark};
+        case 17: return {P::Disabled, P::Text};
+        case 18: return {P::Active, P::ButtonText};
+        case 19: return {P::Inactive, P::HighlightedText};
+        case 20: return {P::Active, P::Light};
+        case 21: return {P::Active, P::Shadow};
+        case 22: return {P::Active, P::Midlight};
+        case 23: return {P::Active, P::ToolTipText};
+        case 24: return {P::Active, P::ToolTipBase};
+        case 26: return {P::Active, P::Link};
+        case 27: return {P::Active, P::Highlight};
+        case 28: return {P::Inactive, P::Highlight};
+        case 29: return {P::Active, P::Highlight};
+        case 30: return {P::Active, P::Window};
+        default: return {P::Active, P::WindowText};
+    }
+}
+
+QPixmap Swatch(const QColor& color, QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return pixmap;
+}
+
+constexpr QSize kSwatchSize(22, 12);
+
+}  // namespace
+
+QColor ToQColor(TColor color, const QPalette& palette) {
+    if (IsSystemColor(color)) {
+        const PaletteSlot slot = SlotOf(color & 0xFFu);
+        const QColor c = palette.color(slot.group, slot.role);
+        return QColor(c.red(), c.green(), c.blue());
+    }
+    return QColor(ORVANE_GET_R(color), ORVANE_GET_G(color), ORVANE_GET_B(color));
+}
+
+COLORREF ColorToRGB(TColor color, const QPalette& palette) {
+    const QColor c = ToQColor(color, palette);
+    return ORVANE_RGB(c.red(), c.green(), c.blue());
+}
+
+std::span<const NamedColor> ColorListEntries() { return kColors; }
+
+void ColorSwatchDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QPalette palette = option->widget != nullptr ? option->widget->palette() : option->palette;
+    option->icon = QIcon(Swatch(ToQColor(index.data(Qt::UserRole).toUInt(), palette), kSwatchSize));
+    option->decorationSize = kSwatchSize;
+    option->features |= QStyleOptionViewItem::HasDecoration;
+}
+
+TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
+    // The list view may replace and delete its delegate itself, so the delegate belongs to Qt's
+    // object tree (as a child of this box) rather than to a member.
+    setItemDelegate(std::make_unique<ColorSwatchDelegate>(this).release());
+    setIconSize(kSwatchSize);
+    for (const NamedColor& entry : kColors) addItem(QString::fromLatin1(entry.name), QVariant::fromValue(entry.value));
+}
+
+TColor TColorBox::Selected() const {
+    const QVariant value = currentData(Qt::UserRole);
+    return value.isValid() ? value.toUInt() : clBlack;
+}
+
+bool TColorBox::SetSelected(TColor color) {
+    const int index = findData(QVariant::fromValue(color), Qt::UserRole);
+    if (index < 0) return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+void TColorBox::paintEvent(QPaintEvent*) {
+    // As QComboBox paints itself, with the swatch of the current entry made now from the palette.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentIcon = QIcon(Swatch(ToQColor(Selected(), palette()), kSwatchSize));
+    option.iconSize = kSwatchSize;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace valdeen

@@ -1,0 +1,59 @@
+#include "form_layout.h"
+
+namespace valdeen {
+
+void ArrangeControls(FormLayout& f) {
+    const int cw = f.ComboBox1.Width;
+    const int l = f.ClientWidth - cw - 4;
+
+    f.Label1.Left = l;
+    f.Label1.Top = 8;
+    f.ComboBox1.Left = l;
+    f.ComboBox1.Top = f.Label1.Bottom() + 2;
+
+    f.Edit1.Left = l;
+    f.Edit1.Top = f.ComboBox1.Bottom() + f.Edit1CaptionHeight + 8;
+    f.Edit2 = {l + f.Edit1.Width + 4, f.Edit1.Top, f.Edit1.Width, f.Edit1.Height};
+    f.Edit3 = {f.Edit2.Right() + 4, f.Edit1.Top, cw - 2 * f.Edit1.Width - 8, f.Edit1.Height};
+    f.Edit4 = {l, f.Edit1.Bottom() + f.Edit1CaptionHeight + 8, cw / 2 - 2, f.Edit4.Height};
+    f.Edit5 = {f.Edit4.Right() + cw - 2 * f.Edit4.Width, f.Edit4.Top, f.Edit4.Width, f.Edit4.Height};
+
+    f.Label2.Left = l;
+    f.Label2.Top = f.Edit4.Bottom() + 8;
+    f.clBox1 = {l, f.Label2.Bottom() + 2, cw, f.clBox1.Height};
+    f.Label3.Left = l;
+    f.Label3.Top = f.clBox1.Bottom() + 8;
+    f.ComboBox2 = {l, f.Label3.Bottom() + 2, cw, f.ComboBox2.Height};
+
+    // The check boxes go top to bottom in number order, whatever their designed places.
+    f.ckBox1.Left = l;
+    f.ckBox1.Top = f.ComboBox2.Bottom() + 6;
+    f.ckBox2 = {l, f.ckBox1.Bottom() + 4, f.ckBox1.Width, f.ckBox1.Height};
+    f.ckBox3 = {l, f.ckBox2.Bottom() + 4, f.ckBox1.Width, f.ckBox1.Height};
+    f.ckBox4 = {l, f.ckBox3.Bottom() + 4, f.ckBox1.Width, f.ckBox1.Height};
+
+    f.Edit6 = {l, f.ckBox4.Bottom() + f.Edit5CaptionHeight + 10, cw, f.Edit5.Height};
+    // Buttons stand one pixel out on each side of the edits above them.
+    f.Button1 = {l - 1, f.Edit6.Bottom() + 4, f.Edit4.Width + 2, f.Button1.Height};
+    f.Button2 = {f.Edit5.Left - 1, f.Button1.Top, f.Edit5.Width + 2, f.Button1.Height};
+    f.Button3 = {f.Button1.Left, f.Button1.Bottom() + 4, f.Edit6.Width + 2, f.Button3.Height};
+    f.Button4 = {f.Button2.Left, f.Button3.Bottom() + 4, f.Button2.Width, f.Button4.Height};
+
+    f.Memo1 = {4, f.Button4.Bottom() + 16, f.ClientWidth - 8, f.ClientHeight - f.Button4.Bottom() - 20};
+    f.ScrBox = {4, f.Label1.Top, f.ComboBox1.Left - 12, f.Memo1.Top - f.Label1.Top - 4};
+
+    const int areaWidth = f.ScrBox.Width - 2 * f.ScrBoxBorder;
+    const int areaHeight = f.ScrBox.Height - 2 * f.ScrBoxBorder;
+    f.Label17.Left = areaWidth - f.Label17.Width - 4;
+    f.Label17.Top = 4;
+    f.Label20.Left = 4;
+    f.Label20.Top = areaHeight - f.Label20.Height - 2;
+    f.Label19.Left = 4;
+    f.Label19.Top = f.Label20.Top - f.Label19.Height - 2;
+    f.Label18.Left = 4;
+    f.Label18.Top = f.Label19.Top - f.Label18.Height - 2;
+    f.Label21.Left = 4;
+    f.Label21.Top = 4;
+}
+
+}  // namespace valdeen

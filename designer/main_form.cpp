@@ -1,0 +1,430 @@
+#include "main_form.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+#include <QWindow>
+
+#include "errors.h"
+#include "first_start.h"
+#include "form_layout.h"
+#include "ini_file.h"
+#include "services.h"
+
+#ifndef VALDEEN_VERSION
+#define VALDEEN_VERSION "0"
+#endif
+
+namespace valdeen {
+
+namespace {
+
+const QColor kBlue(0, 0, 223);
+const QColor kRed(223, 0, 0);
+
+// Widths as designed; the other sizes follow from the font or from the layout.
+constexpr int kComboWidth = 160;
+constexpr int kEdit1Width = 44;
+
+void SetTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget.setPalette(palette);
+}
+
+Bounds BoundsOf(const QWidget& widget) { return {widget.x(), widget.y(), widget.width(), widget.height()}; }
+
+void Place(QWidget& widget, const Bounds& b) { widget.setGeometry(b.Left, b.Top, b.Width, b.Height); }
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    SetDesignProperties();
+    ConnectHandlers();
+    RunHandler([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::SetDesignProperties() {
+    setObjectName(QStringLiteral("frmMain"));
+    setFixedSize(720, 520);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto name = [](QWidget& widget, const char* objectName) { widget.setObjectName(QLatin1String(objectName)); };
+    name(Label1, "Label1");
+    name(ComboBox1, "ComboBox1");
+    name(Edit1, "Edit1");
+    name(Edit2, "Edit2");
+    name(Edit3, "Edit3");
+    name(Edit4, "Edit4");
+    name(Edit5, "Edit5");
+    name(Label2, "Label2");
+    name(clBox1, "clBox1");
+    name(Label3, "Label3");
+    name(ComboBox2, "ComboBox2");
+    name(ckBox1, "ckBox1");
+    name(ckBox2, "ckBox2");
+    name(ckBox3, "ckBox3");
+    name(ckBox4, "ckBox4");
+    name(Edit6, "Edit6");
+    name(Button1, "Button1");
+    name(Button2, "Button2");
+    name(Button3, "Button3");
+    name(Button4, "Button4");
+    name(Memo1, "Memo1");
+    name(ScrBox, "ScrBox");
+    name(Label17, "Label17");
+    name(Label18, "Label18");
+    name(Label19, "Label19");
+    name(Label20, "Label20");
+    name(Label21, "Label21");
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
+        edit->EditLabel().setObjectName(edit->objectName() + QStringLiteral("Label"));
+
+    Label1.setText(QStringLiteral("纠错等级："));
+    ComboBox1.addItem(QStringLiteral("自   动"));
+    for (int level = 0; level <= 8; ++level) ComboBox1.addItem(QStringLiteral("Level %1").arg(level));
+    ComboBox1.setCurrentIndex(0);
+    Edit1.setText(QStringLiteral("2"));
+    Edit2.setText(QStringLiteral("2"));
+    Edit3.setText(QStringLiteral("8"));
+    Edit4.setText(QStringLiteral("0"));
+    Edit5.setText(QStringLiteral("0"));
+    Edit6.setText(QStringLiteral("300"));
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6}) edit->setMaxLength(4);
+    Label2.setText(QStringLiteral("颜色："));
+    clBox1.SetSelected(clBlack);
+    Label3.setText(QStringLiteral("旋转："));
+    ComboBox2.addItems({QStringLiteral("不旋转"), QStringLiteral("左转90度"), QStringLiteral("右转90度"),
+                        QStringLiteral("旋转180度")});
+    ComboBox2.setCurrentIndex(0);
+    ckBox1.setText(QStringLiteral("扩展语法支持"));
+    ckBox1.setChecked(true);
+    ckBox2.setText(QStringLiteral("截短"));
+    ckBox3.setText(QStringLiteral("自适应高度"));
+    ckBox4.setText(QStringLiteral("包含GLI标志"));
+    Button1.setText(QStringLiteral("输出位图"));
+    Button2.setText(QStringLiteral("输出矢量图"));
+    Button3.setText(QStringLiteral("复制条码矢量图到剪贴板"));
+    Button4.setText(QStringLiteral("打印条码"));
+    for (QPushButton* button : {&Button1, &Button2, &Button3, &Button4}) button->setAutoDefault(false);
+    Memo1.setPlainText(QStringLiteral("在此输入数据制作你需要的PDF417条码。复制到剪贴板，可直接粘贴到Word、Excel、"
+                                      "CorelDraw、Illustrator、WPS等软件中……"));
+    Memo1.setTabChangesFocus(true);
+    ScrBox.setFocusPolicy(Qt::NoFocus);
+    Label17.setText(QStringLiteral("登陆作者主页>>"));
+    Label21.setText(QStringLiteral("*你若想在自己的产品中增加矢量化的PDF417条码功能，请联系我。"));
+    Label18.setText(QStringLiteral("Valdeen %1 · 矢量PDF417二维条码设计器").arg(QStringLiteral(VALDEEN_VERSION)));
+    Label19.setText(QStringLiteral("以 MIT 许可证发布：可自由使用、修改和分发。"));
+    Label20.setText(QStringLiteral("帮助页：程序目录下的 valdeen-help.html，点击右上角的链接即可打开。"));
+
+    // Tab order as designed.
+    const std::initializer_list<QWidget*> tabOrder{&ckBox1, &ckBox2, &ComboBox1, &Edit1, &Edit2,  &Edit3, &Edit4,
+                                                   &Edit5,  &ckBox3, &clBox1,    &Button1, &ckBox4, &Memo1, &ComboBox2,
+                                                   &Button2, &Button3, &Edit6,   &ScrBox, &Button4};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : tabOrder) {
+        if (previous != nullptr) setTabOrder(previous, widget);
+        previous = widget;
+    }
+    ckBox1.setFocus();
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] { RunHandler([this] { Memo1Change(); }); });
+    auto options = [this] { RunHandler([this] { ComboBox1Change(); }); };
+    connect(&ComboBox1, &QComboBox::currentIndexChanged, this, options);
+    connect(&ComboBox2, &QComboBox::currentIndexChanged, this, options);
+    connect(&Edit3, &QLineEdit::textChanged, this, options);
+    for (QCheckBox* box : {&ckBox1, &ckBox2, &ckBox3, &ckBox4}) connect(box, &QCheckBox::toggled, this, options);
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit4, &Edit5})
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { RunHandler([this, edit] { Edit1Change(edit); }); });
+    connect(&clBox1, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { clBox1Change(); }); });
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6}) edit->installEventFilter(this);
+    Label17.installEventFilter(this);
+    connect(&Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+    connect(&Button2, &QPushButton::clicked, this, [this] { RunHandler([this] { Button2Click(); }); });
+    connect(&Button3, &QPushButton::clicked, this, [this] { RunHandler([this] { Button3Click(); }); });
+    connect(&Button4, &QPushButton::clicked, this, [this] { RunHandler([this] { Button4Click(); }); });
+}
+
+void TfrmMain::FormCreate() {
+    // 1. The desktop's UI font; Chinese text falls back to the installed CJK font.
+    setFont(QApplication::font());
+    // 2.
+    setWindowTitle(AppTitle() + QStringLiteral("...支持Windows 7"));
+    // 3. The hand cursor is given to Label17 with its place (step 6).
+    // 4. Colours of the controls on the form, by kind.
+    for (QObject* child : children()) {
+        if (auto* edit = dynamic_cast<TLabeledEdit*>(child)) {
+            SetTextColor(edit->EditLabel(), kBlue);
+            SetTextColor(*edit, kRed);
+        } else if (dynamic_cast<TBoundLabel*>(child) != nullptr || dynamic_cast<TColorBox*>(child) != nullptr) {
+            continue;  // caption labels follow their edits; the colour list keeps its colours
+        } else if (auto* label = dynamic_cast<QLabel*>(child)) {
+            SetTextColor(*label, kBlue);
+        } else if (auto* list = dynamic_cast<QComboBox*>(child)) {
+            SetTextColor(*list, kRed);
+        }
+    }
+    // 5. Colours in the preview area.
+    for (QLabel* label : ScrBox.Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) SetTextColor(*label, kBlue);
+    SetTextColor(Memo1, kRed);
+    SetTextColor(Label21, kRed);
+    // 6.
+    ArrangeControls();
+    // 7. The live preview, fed the defaults.
+    FPreview = std::make_unique<TPDF417>(ScrBox.Client());
+    FPreview->setObjectName(QStringLiteral("FPreview"));
+    FPreview->show();
+    FPreview->SetBarColor(clBox1.Selected());
+    FPreview->SetBarParam(0, StrToInt(Edit1.text()));
+    FPreview->SetBarParam(1, StrToInt(Edit2.text()));
+    FPreview->SetBarParam(2, StrToInt(Edit4.text()));
+    FPreview->SetBarParam(3, StrToInt(Edit5.text()));
+    FPreview->SetOptions(PackOptions());
+    FPreview->SetData(Memo1.LinesText());
+    // 8.
+    Button4.setEnabled(CurrentServices().printerInstalled && CurrentServices().printerInstalled());
+    // 9.
+    CheckFirstStart();
+}
+
+void TfrmMain::ArrangeControls() {
+    // Labels are as high as a line of the form's font. (Qt would add the taller line spacing of
+    // the CJK fallback font; the glyphs fit without it, and the column needs the room.)
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+        label->resize(label->width(), label->fontMetrics().height());
+    }
+    auto fontHeight = [](QWidget& widget) { return widget.sizeHint().height(); };
+    ComboBox1.resize(kComboWidth, fontHeight(ComboBox1));
+    ComboBox2.resize(kComboWidth, fontHeight(ComboBox2));
+    clBox1.resize(kComboWidth, fontHeight(clBox1));
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
+        edit->resize(kEdit1Width, fontHeight(*edit));
+    int boxWidth = 0;
+    for (QCheckBox* box : {&ckBox1, &ckBox2, &ckBox3, &ckBox4}) boxWidth = std::max(boxWidth, box->sizeHint().width());
+    // Check boxes as high as their text or their box, with 3 pixels to spare.
+    const int indicator = ckBox1.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &ckBox1);
+    ckBox1.resize(boxWidth, std::max(indicator, ckBox1.fontMetrics().height()) + 3);
+    for (QPushButton* button : {&Button1, &Button2, &Button3, &Button4})
+        button->resize(button->width(), fontHeight(*button));
+
+    FormLayout f;
+    f.ClientWidth = width();
+    f.ClientHeight = height();
+    f.ScrBoxBorder = ScrBox.frameWidth();
+    f.Edit1CaptionHeight = Edit1.EditLabel().height();
+    f.Edit5CaptionHeight = Edit5.EditLabel().height();
+    f.Label1 = BoundsOf(Label1);
+    f.ComboBox1 = BoundsOf(ComboBox1);
+    f.Edit1 = BoundsOf(Edit1);
+    f.Edit2 = BoundsOf(Edit2);
+    f.Edit3 = BoundsOf(Edit3);
+    f.Edit4 = BoundsOf(Edit4);
+    f.Edit5 = BoundsOf(Edit5);
+    f.Label2 = BoundsOf(Label2);
+    f.clBox1 = BoundsOf(clBox1);
+    f.Label3 = BoundsOf(Label3);
+    f.ComboBox2 = BoundsOf(ComboBox2);
+    f.ckBox1 = BoundsOf(ckBox1);
+    f.ckBox2 = BoundsOf(ckBox2);
+    f.ckBox3 = BoundsOf(ckBox3);
+    f.ckBox4 = BoundsOf(ckBox4);
+    f.Edit6 = BoundsOf(Edit6);
+    f.Button1 = BoundsOf(Button1);
+    f.Button2 = BoundsOf(Button2);
+    f.Button3 = BoundsOf(Button3);
+    f.Button4 = BoundsOf(Button4);
+    f.Memo1 = BoundsOf(Memo1);
+    f.ScrBox = BoundsOf(ScrBox);
+    f.Label17 = BoundsOf(Label17);
+    f.Label18 = BoundsOf(Label18);
+    f.Label19 = BoundsOf(Label19);
+    f.Label20 = BoundsOf(Label20);
+    f.Label21 = BoundsOf(Label21);
+
+    valdeen::ArrangeControls(f);
+
+    Place(Label1, f.Label1);
+    Place(ComboBox1, f.ComboBox1);
+    Edit1.SetBounds(f.Edit1.Left, f.Edit1.Top, f.Edit1.Width, f.Edit1.Height);
+    Edit2.SetBounds(f.Edit2.Left, f.Edit2.Top, f.Edit2.Width, f.Edit2.Height);
+    Edit3.SetBounds(f.Edit3.Left, f.Edit3.Top, f.Edit3.Width, f.Edit3.Height);
+    Edit4.SetBounds(f.Edit4.Left, f.Edit4.Top, f.Edit4.Width, f.Edit4.Height);
+    Edit5.SetBounds(f.Edit5.Left, f.Edit5.Top, f.Edit5.Width, f.Edit5.Height);
+    Place(Label2, f.Label2);
+    Place(clBox1, f.clBox1);
+    Place(Label3, f.Label3);
+    Place(ComboBox2, f.ComboBox2);
+    Place(ckBox1, f.ckBox1);
+    Place(ckBox2, f.ckBox2);
+    Place(ckBox3, f.ckBox3);
+    Place(ckBox4, f.ckBox4);
+    Edit6.SetBounds(f.Edit6.Left, f.Edit6.Top, f.Edit6.Width, f.Edit6.Height);
+    Place(Button1, f.Button1);
+    Place(Button2, f.Button2);
+    Place(Button3, f.Button3);
+    Place(Button4, f.Button4);
+    Place(Memo1, f.Memo1);
+    ScrBox.SetBounds(f.ScrBox.Left, f.ScrBox.Top, f.ScrBox.Width, f.ScrBox.Height);
+    Place(Label17, f.Label17);
+    Label17.setCursor(Qt::PointingHandCursor);
+    Place(Label20, f.Label20);
+    Place(Label19, f.Label19);
+    Place(Label18, f.Label18);
+    Place(Label21, f.Label21);
+}
+
+void TfrmMain::Memo1Change() {
+    if (FPreview) FPreview->SetData(Memo1.LinesText());
+}
+
+void TfrmMain::ComboBox1Change() {
+    if (FPreview) FPreview->SetOptions(PackOptions());
+}
+
+void TfrmMain::Edit1Change(QObject* sender) {
+    int index = -1;
+    if (sender == &Edit1) index = 0;
+    if (sender == &Edit2) index = 1;
+    if (sender == &Edit4) index = 2;
+    if (sender == &Edit5) index = 3;
+    if (index < 0 || !FPreview) return;
+    FPreview->SetBarParam(index, StrToInt(static_cast<QLineEdit*>(sender)->text()));
+}
+
+void TfrmMain::clBox1Change() {
+    if (FPreview) FPreview->SetBarColor(clBox1.Selected());
+}
+
+void TfrmMain::Edit1KeyPress(QObject*, QChar& key) {
+    // Control characters carry backspace and the editing shortcuts; digits are the data.
+    if (key.unicode() <= 31 || (key >= u'0' && key <= u'9')) return;
+    key = QChar(0);
+    if (const auto& beep = CurrentServices().beep) beep();
+}
+
+void TfrmMain::Label17Click() { OpenHomePage(); }
+
+void TfrmMain::Label17MouseEnter() {
+    QFont font = Label17.font();
+    font.setUnderline(true);
+    Label17.setFont(font);
+    SetTextColor(Label17, kRed);
+}
+
+void TfrmMain::Label17MouseLeave() {
+    QFont font = Label17.font();
+    font.setUnderline(false);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setStrikeOut(false);
+    Label17.setFont(font);
+    SetTextColor(Label17, kBlue);
+}
+
+// The outputs (bitmap, metafile, clipboard, printer) are not built yet.
+void TfrmMain::Button1Click() {}
+void TfrmMain::Button2Click() {}
+void TfrmMain::Button3Click() {}
+void TfrmMain::Button4Click() {}
+
+uint32_t TfrmMain::PackOptions() {
+    uint32_t options = static_cast<uint32_t>(std::max(0, ComboBox2.currentIndex())) << 8;
+    options |= static_cast<uint32_t>(std::max(0, ComboBox1.currentIndex())) << 12;
+    const int32_t ratio = StrToInt(Edit3.text());
+    // Four bits hold the ratio; a larger value would spill into the switches above it.
+    if (ratio < 0 || ratio > 15)
+        throw EConvertError(QStringLiteral("宽高倍率只能是 0 到 15 之间的整数，%1 超出了范围").arg(ratio));
+    options |= static_cast<uint32_t>(ratio) << 16;
+    if (ckBox1.isChecked()) options |= 1u << 20;
+    if (ckBox2.isChecked()) options |= 1u << 21;
+    if (ckBox3.isChecked()) options |= 1u << 22;
+    if (ckBox4.isChecked()) options |= 1u << 23;
+    return options;
+}
+
+bool TfrmMain::CheckFirstStart() {
+    const auto& iniPath = CurrentServices().firstStartIniPath;
+    TIniFile ini(iniPath ? iniPath() : DefaultFirstStartIniPath());
+    const bool started = ini.ReadBool(QStringLiteral("AppProperty"), QStringLiteral("AppFirstStart"), false);
+    if (!started) {
+        // A failed write raises here: the home page then stays closed.
+        ini.WriteBool(QStringLiteral("AppProperty"), QStringLiteral("AppFirstStart"), true);
+        OpenHomePage();
+    }
+    return started;
+}
+
+void TfrmMain::OpenHomePage() {
+    if (const auto& open = CurrentServices().openUrl) open(QUrl::fromLocalFile(HelpPagePath()));
+}
+
+bool TfrmMain::IsNumberEdit(const QObject* object) const {
+    return object == &Edit1 || object == &Edit2 || object == &Edit3 || object == &Edit4 || object == &Edit5 ||
+           object == &Edit6;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (IsNumberEdit(watched)) {
+        QString typed;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Delete is an editing key, not a typed character, though X11 gives it a text.
+            if (key->key() != Qt::Key_Delete) typed = key->text();
+        } else if (event->type() == QEvent::InputMethod) {
+            typed = static_cast<QInputMethodEvent*>(event)->commitString();
+        }
+        bool discard = false;
+        for (QChar c : typed) {
+            Edit1KeyPress(watched, c);
+            discard = discard || c.isNull();
+        }
+        if (discard) return true;
+    } else if (watched == &Label17) {
+        if (event->type() == QEvent::Enter) {
+            RunHandler([this] { Label17MouseEnter(); });
+        } else if (event->type() == QEvent::Leave) {
+            RunHandler([this] { Label17MouseLeave(); });
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && Label17.rect().contains(mouse->position().toPoint()))
+                RunHandler([this] { Label17Click(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmMain::IsDragArea(QPoint position) const {
+    const QWidget* hit = childAt(position);
+    return hit == nullptr || (dynamic_cast<const QLabel*>(hit) != nullptr && hit->parentWidget() == this);
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* event) {
+    // The bare background works like a title bar: the window manager moves the window.
+    if (event->button() == Qt::LeftButton && IsDragArea(event->position().toPoint())) {
+        if (QWindow* window = windowHandle()) window->startSystemMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+}  // namespace valdeen

@@ -1,0 +1,92 @@
+// TfrmMain: the designer's only window. Settings column on the right, preview area on the
+// left, data box along the bottom; every change of a setting goes to the live preview.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "colors.h"
+#include "controls.h"
+#include "pdf417_control.h"
+
+namespace valdeen {
+
+class TfrmMain : public QWidget {
+public:
+    // Builds the window with its controls and runs FormCreate; errors on the way are reported
+    // by the application's error handler and the window still comes up.
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The live preview (null only when FormCreate stopped before making it).
+    TPDF417* Preview() { return FPreview.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void SetDesignProperties();
+    void ConnectHandlers();
+
+    void FormCreate();
+    void Memo1Change();
+    void ComboBox1Change();
+    void Edit1Change(QObject* sender);
+    void clBox1Change();
+    void Edit1KeyPress(QObject* sender, QChar& key);
+    void Label17Click();
+    void Label17MouseEnter();
+    void Label17MouseLeave();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    uint32_t PackOptions();
+    bool CheckFirstStart();
+    void OpenHomePage();
+    // Sizes the controls for the current font, then places them (FormCreate step 6).
+    void ArrangeControls();
+    // True where a press may drag the window: the bare form and the labels lying on it.
+    bool IsDragArea(QPoint position) const;
+    bool IsNumberEdit(const QObject* object) const;
+
+    QLabel Label1{this};
+    QComboBox ComboBox1{this};
+    TLabeledEdit Edit1{QStringLiteral("Bar宽："), this};
+    TLabeledEdit Edit2{QStringLiteral("Bar高："), this};
+    TLabeledEdit Edit3{QStringLiteral("宽高倍率："), this};
+    TLabeledEdit Edit4{QStringLiteral("Bar行数："), this};
+    TLabeledEdit Edit5{QStringLiteral("Bar列数："), this};
+    QLabel Label2{this};
+    TColorBox clBox1{this};
+    QLabel Label3{this};
+    QComboBox ComboBox2{this};
+    QCheckBox ckBox1{this};
+    QCheckBox ckBox2{this};
+    QCheckBox ckBox3{this};
+    QCheckBox ckBox4{this};
+    TLabeledEdit Edit6{QStringLiteral("输出精度[dpi]："), this};
+    QPushButton Button1{this};
+    QPushButton Button2{this};
+    QPushButton Button3{this};
+    QPushButton Button4{this};
+    TMemo Memo1{this};
+    TScrollBox ScrBox{this};
+    QLabel Label17{ScrBox.Client()};
+    QLabel Label21{ScrBox.Client()};
+    QLabel Label18{ScrBox.Client()};
+    QLabel Label19{ScrBox.Client()};
+    QLabel Label20{ScrBox.Client()};
+    // Declared last: destroyed before the preview area that is its parent.
+    std::unique_ptr<TPDF417> FPreview;
+};
+
+}  // namespace valdeen

@@ -1,0 +1,151 @@
+#include "pdf417_control.h"
+
+#include <utility>
+
+#include <QEvent>
+#include <QPainter>
+
+#include "orvane/orvane.h"
+#include "painter_device.h"
+#include "services.h"
+
+namespace valdeen {
+
+namespace {
+
+// The frame drawn around the symbol.
+const QColor kFrameColor(16, 0, 223);
+
+const ORVANE_WCHAR* TextOf(const QString& text) {
+    // QString keeps its UTF-16 units zero-terminated, the empty string included.
+    return reinterpret_cast<const ORVANE_WCHAR*>(text.utf16());
+}
+
+}  // namespace
+
+TPDF417::TPDF417(QWidget* parent) : QWidget(parent) {
+    resize(0, 0);
+    if (parent != nullptr) {
+        watchedParent_ = parent;
+        parent->installEventFilter(this);
+    }
+}
+
+bool TPDF417::Measure() {
+    if (const QWidget* parent = parentWidget()) {
+        FSymbolRect = RECT{0, 0, parent->width() - 48, parent->height() - 48};
+    } else {
+        FSymbolRect = RECT{0, 0, width(), height()};
+    }
+    const uint32_t result = DrawPDF417(nullptr, TextOf(FData), &FSymbolRect, nullptr, FBarWidth, FBarHeight, FBarRows,
+                                       FBarColumns, 0, FOptions);
+    if (result > 0xFFFFu) {
+        ShowMessage({QStringLiteral("错误"), QStringLiteral("条码尺寸不够编码指定的数据。"), MessageIcon::Critical,
+                     nullptr});
+        return false;
+    }
+    FSymbolRect.Right += 8;
+    FSymbolRect.Bottom += 8;
+    const int w = FSymbolRect.Right - FSymbolRect.Left;
+    const int h = FSymbolRect.Bottom - FSymbolRect.Top;
+    if (w == width() && h == height()) {
+        update();
+    } else {
+        SetBounds(0, 0, w, h);
+    }
+    return true;
+}
+
+template <typename T>
+void TPDF417::Assign(T& field, T value) {
+    if (field == value) return;
+    T previous = std::exchange(field, std::move(value));
+    // The message box of a refused change runs its own event loop; the old value comes back
+    // only once it is closed.
+    if (!Measure()) field = std::move(previous);
+}
+
+void TPDF417::SetOptions(uint32_t value) { Assign(FOptions, value); }
+
+void TPDF417::SetData(const QString& value) { Assign(FData, value); }
+
+void TPDF417::SetBarParam(int index, int32_t value) {
+    switch (index) {
+        case 0: Assign(FBarWidth, value); break;
+        case 1: Assign(FBarHeight, value); break;
+        case 2: Assign(FBarRows, value); break;
+        case 3: Assign(FBarColumns, value); break;
+        default: break;
+    }
+}
+
+void TPDF417::SetBarColor(TColor value) {
+    if (FBarColor == value) return;
+    FBarColor = value;
+    update();
+}
+
+void TPDF417::SetBounds(int left, int top, int width, int height) {
+    if (const QWidget* parent = parentWidget()) {
+        left = (parent->width() - width) / 2;  // C++ division truncates toward zero
+        top = (parent->height() - height) / 2;
+    }
+    const bool wasSetting = std::exchange(settingBounds_, true);
+    setGeometry(left, top, width, height);
+    settingBounds_ = wasSetting;
+}
+
+void TPDF417::Recentre() {
+    if (!settingBounds_ && parentWidget() != nullptr) SetBounds(x(), y(), width(), height());
+}
+
+void TPDF417::Paint(QPainter& canvas) {
+    RECT target = FSymbolRect;
+    OffsetRect(&target, 4, 4);
+    {
+        PainterDevice device(canvas);
+        DrawPDF417(device.handle(), TextOf(FData), &target, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns,
+                   ColorToRGB(FBarColor, palette()), FOptions);
+    }
+    // The outline covers the pixels from Left to Right - 1 and Top to Bottom - 1.
+    const int w = FSymbolRect.Right - FSymbolRect.Left;
+    const int h = FSymbolRect.Bottom - FSymbolRect.Top;
+    if (w <= 0 || h <= 0) return;
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setPen(QPen(kFrameColor, 1));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(FSymbolRect.Left, FSymbolRect.Top, w - 1, h - 1);
+}
+
+void TPDF417::paintEvent(QPaintEvent*) {
+    QPainter canvas(this);
+    Paint(canvas);
+}
+
+bool TPDF417::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        // Follow the new parent's size changes so the control stays centred in it.
+        if (watchedParent_ != nullptr) watchedParent_->removeEventFilter(this);
+        watchedParent_ = parentWidget();
+        if (watchedParent_ != nullptr) watchedParent_->installEventFilter(this);
+        Recentre();
+    }
+    return QWidget::event(event);
+}
+
+bool TPDF417::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedParent_ && event->type() == QEvent::Resize) Recentre();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPDF417::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    Recentre();
+}
+
+void TPDF417::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Recentre();
+}
+
+}  // namespace valdeen

@@ -1,0 +1,80 @@
+// TPDF417: the designer's barcode control. It keeps one set of symbol settings and the text,
+// has the library measure the symbol whenever one of them changes, sizes itself to the symbol
+// plus a 4-pixel margin on each side, stays centred in its parent and paints the symbol inside
+// a thin frame. A change the library refuses is reported and undone.
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+#include <QWidget>
+
+#include "colors.h"
+#include "platform/gdi.h"
+
+namespace valdeen {
+
+class TPDF417 : public QWidget {
+public:
+    // A new control is empty and 0 x 0; it has no native window (drawn on its parent's surface).
+    explicit TPDF417(QWidget* parent = nullptr);
+
+    uint32_t Options() const { return FOptions; }
+    const QString& Data() const { return FData; }
+    TColor BarColor() const { return FBarColor; }
+    int32_t BarWidth() const { return FBarWidth; }
+    int32_t BarHeight() const { return FBarHeight; }
+    int32_t BarRows() const { return FBarRows; }
+    int32_t BarColumns() const { return FBarColumns; }
+    // After a successful measurement: (0, 0, symbol width + 8, symbol height + 8).
+    const RECT& SymbolRect() const { return FSymbolRect; }
+
+    // Measures the symbol for the current settings within the parent's client area less 48
+    // pixels (or the control's own size without a parent), then resizes or repaints. On
+    // failure shows the error message and returns false.
+    bool Measure();
+
+    // Measuring setters: an equal value does nothing; a refused one is restored.
+    void SetOptions(uint32_t value);
+    void SetData(const QString& value);
+    // Index 0 BarWidth, 1 BarHeight, 2 BarRows, 3 BarColumns; other indices change nothing.
+    void SetBarParam(int index, int32_t value);
+    // Repaints with the new colour; the geometry does not depend on it, so nothing is measured.
+    void SetBarColor(TColor value);
+
+    // Every change of position or size comes here: with a parent the control is centred in
+    // the parent's client area (width and height as asked), without one it goes where asked.
+    void SetBounds(int left, int top, int width, int height);
+    void SetWidth(int width) { SetBounds(x(), y(), width, height()); }
+    void SetHeight(int height) { SetBounds(x(), y(), width(), height); }
+
+    // Draws the symbol at (4, 4) within SymbolRect and the frame on SymbolRect's border.
+    void Paint(QPainter& canvas);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    template <typename T>
+    void Assign(T& field, T value);
+    // Puts the control back where SetBounds wants it after a move or resize from elsewhere.
+    void Recentre();
+
+    uint32_t FOptions = 0;
+    QString FData;
+    TColor FBarColor = 0;
+    int32_t FBarWidth = 0;
+    int32_t FBarHeight = 0;
+    int32_t FBarRows = 0;
+    int32_t FBarColumns = 0;
+    RECT FSymbolRect{0, 0, 0, 0};
+
+    QWidget* watchedParent_ = nullptr;
+    bool settingBounds_ = false;
+};
+
+}  // namespace valdeen

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "colors.h"
+#include "errors.h"
+#include "main_form.h"
+#include "recorder.h"
+
+namespace valdeen {
+namespace {
+
+constexpr uint32_t kDefaultOptions = 1572864;  // ratio 8 and the first switch
+
+class FormTest : public ::testing::Test {
+protected:
+    FormTest() {
+        recorder.printerInstalled = false;
+        // Not a first start: the home page stays closed.
+        QFile ini(recorder.iniPath);
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[AppProperty]\r\nAppFirstStart=1\r\n");
+        ini.close();
+        form = std::make_unique<TfrmMain>();
+        recorder.Clear();
+    }
+
+    template <typename T>
+    T& Control(const char* name) {
+        T* control = form->findChild<T*>(QLatin1String(name));
+        if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+        return *control;
+    }
+    TPDF417& Preview() { return *form->Preview(); }
+
+    testing::ServiceRecorder recorder;
+    std::unique_ptr<TfrmMain> form;
+};
+
+TEST_F(FormTest, OptionWordFollowsTheSettings) {
+    EXPECT_EQ(Preview().Options(), kDefaultOptions);
+    Control<QComboBox>("ComboBox2").setCurrentIndex(2);  // 右转90度
+    Control<QComboBox>("ComboBox1").setCurrentIndex(5);  // Level 4
+    EXPECT_EQ(Preview().Options(), kDefaultOptions | (2u << 8) | (5u << 12));
+    Control<QCheckBox>("ckBox1").setChecked(false);
+    Control<QCheckBox>("ckBox2").setChecked(true);
+    Control<QCheckBox>("ckBox4").setChecked(true);
+    Control<QLineEdit>("Edit3").setText(QStringLiteral("15"));
+    EXPECT_EQ(Preview().Options(), (2u << 8) | (5u << 12) | (15u << 16) | (1u << 21) | (1u << 23));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// A ratio needs four bits; 16 would switch on bit 20 instead. It is refused like a bad number.
+TEST_F(FormTest, RatioOutOfRangeIsRefused) {
+    Control<QLineEdit>("Edit3").setText(QStringLiteral("16"));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].caption, AppTitle());
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("15")));
+    EXPECT_EQ(Preview().Options(), kDefaultOptions);
+}
+
+TEST_F(FormTest, ConversionErrorIsReportedAndTheProgramGoesOn) {
+    auto& edit1 = Control<QLineEdit>("Edit1");
+    edit1.setText(QString());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    const MessageRequest& box = recorder.messages[0];
+    EXPECT_EQ(box.caption, QStringLiteral("矢量PDF417二维条码"));
+    EXPECT_EQ(box.text, QStringLiteral("'' is not a valid integer value."));
+    EXPECT_EQ(box.icon, MessageIcon::Critical);
+    EXPECT_EQ(Preview().BarWidth(), 2);
+    edit1.setText(QStringLiteral("3"));
+    EXPECT_EQ(Preview().BarWidth(), 3);
+
+    // An emptied ratio makes every later change of the switches fail until it holds a number.
+    Control<QLineEdit>("Edit3").setText(QString());
+    Control<QCheckBox>("ckBox2").setChecked(true);
+    EXPECT_EQ(recorder.messages.size(), 3u);
+    EXPECT_EQ(Preview().Options(), kDefaultOptions);
+    Control<QLineEdit>("Edit3").setText(QStringLiteral("4"));
+    EXPECT_EQ(Preview().Options(), (4u << 16) | (1u << 20) | (1u << 21));
+}
+
+TEST_F(FormTest, EditsSendTheirSetting) {
+    const struct {
+        const char* edit;
+        int32_t (TPDF417::*read)() const;
+    } cases[] = {{"Edit1", &TPDF417::BarWidth},
+                 {"Edit2", &TPDF417::BarHeight},
+                 {"Edit4", &TPDF417::BarRows},
+                 {"Edit5", &TPDF417::BarColumns}};
+    Control<QPlainTextEdit>("Memo1").setPlainText(QStringLiteral("AB"));  // fits 6 x 6
+    for (const auto& c : cases) {
+        Control<QLineEdit>(c.edit).setText(QStringLiteral("6"));
+        EXPECT_EQ((Preview().*c.read)(), 6) << c.edit;
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(FormTest, KeyFilterLetsDigitsAndControlCharactersThrough) {
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
+        SCOPED_TRACE(name);
+        auto& edit = Control<QLineEdit>(name);
+        edit.setText(QStringLiteral("1"));
+        edit.setCursorPosition(1);
+        recorder.Clear();
+        QTest::keyClicks(&edit, QStringLiteral("a"));
+        EXPECT_EQ(edit.text(), QStringLiteral("1"));
+        EXPECT_EQ(recorder.beeps, 1);
+        QTest::keyClicks(&edit, QStringLiteral("-x "));
+        EXPECT_EQ(recorder.beeps, 4);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit.text(), QString());
+        QTest::keyClicks(&edit, QStringLiteral("98765"));
+        EXPECT_EQ(edit.text(), QStringLiteral("9876"));  // at most four characters
+        QTest::keyClick(&edit, Qt::Key_Home);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        EXPECT_EQ(edit.text(), QStringLiteral("876"));
+        EXPECT_EQ(recorder.beeps, 4);
+    }
+}
+
+TEST_F(FormTest, DataBoxTakesNoLineBreakFromEnterAndJoinsLinesWithCrLf) {
+    auto& memo = Control<QPlainTextEdit>("Memo1");
+    memo.setPlainText(QStringLiteral("AB"));
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClick(&memo, Qt::Key_Enter);
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("AB"));
+    EXPECT_EQ(Preview().Data(), QStringLiteral("AB"));
+    memo.setPlainText(QStringLiteral("AB\nCD"));
+    EXPECT_EQ(Preview().Data(), QStringLiteral("AB\r\nCD"));
+}
+
+TEST_F(FormTest, ColourListKeepsWhatWasChosen) {
+    auto& list = static_cast<TColorBox&>(Control<QComboBox>("clBox1"));
+    EXPECT_EQ(list.Selected(), clBlack);
+    EXPECT_EQ(Preview().BarColor(), clBlack);
+    ASSERT_TRUE(list.SetSelected(0x0000FFu));  // red
+    EXPECT_EQ(Preview().BarColor(), 0x0000FFu);
+    // A system colour stays a reference, resolved only when drawing.
+    ASSERT_TRUE(list.SetSelected(clWindowText));
+    EXPECT_EQ(Preview().BarColor(), clWindowText);
+    const QColor text = Preview().palette().color(QPalette::Text);
+    EXPECT_EQ(ColorToRGB(clWindowText, Preview().palette()), ORVANE_RGB(text.red(), text.green(), text.blue()));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(FormTest, PrinterButtonFollowsTheInstalledPrinters) {
+    EXPECT_FALSE(Control<QPushButton>("Button4").isEnabled());
+    recorder.printerInstalled = true;
+    TfrmMain withPrinter;
+    EXPECT_TRUE(withPrinter.findChild<QPushButton*>(QStringLiteral("Button4"))->isEnabled());
+}
+
+TEST_F(FormTest, DefaultsReachThePreview) {
+    EXPECT_EQ(Preview().BarWidth(), 2);
+    EXPECT_EQ(Preview().BarHeight(), 2);
+    EXPECT_EQ(Preview().BarRows(), 0);
+    EXPECT_EQ(Preview().BarColumns(), 0);
+    EXPECT_EQ(Preview().Data(), Control<QPlainTextEdit>("Memo1").toPlainText());
+    EXPECT_GT(Preview().width(), 8);
+    // Centred in the preview area.
+    const QWidget* area = Preview().parentWidget();
+    EXPECT_EQ(Preview().x(), (area->width() - Preview().width()) / 2);
+    EXPECT_EQ(Preview().y(), (area->height() - Preview().height()) / 2);
+}
+
+}  // namespace
+}  // namespace valdeen

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include "form_layout.h"
+#include "main_form.h"
+#include "recorder.h"
+
+namespace valdeen {
+namespace {
+
+// The sizes the form was designed with: labels 13 high, edits and lists 21, the colour list
+// 22, check boxes 17, buttons 25; ComboBox1 160 wide, Edit1 44.
+FormLayout DesignedSizes() {
+    FormLayout f;
+    f.ClientWidth = 720;
+    f.ClientHeight = 520;
+    f.ScrBoxBorder = 1;
+    f.Edit1CaptionHeight = 13;
+    f.Edit5CaptionHeight = 13;
+    f.Label1 = {0, 0, 60, 13};
+    f.ComboBox1 = {0, 0, 160, 21};
+    f.Edit1 = {0, 0, 44, 21};
+    f.Edit2 = f.Edit3 = f.Edit4 = f.Edit5 = f.Edit6 = {0, 0, 50, 21};
+    f.Label2 = {0, 0, 36, 13};
+    f.clBox1 = {0, 0, 100, 22};
+    f.Label3 = {0, 0, 36, 13};
+    f.ComboBox2 = {0, 0, 100, 21};
+    f.ckBox1 = {0, 0, 97, 17};
+    f.ckBox2 = f.ckBox3 = f.ckBox4 = {0, 0, 60, 17};
+    f.Button1 = f.Button2 = f.Button3 = f.Button4 = {0, 0, 75, 25};
+    f.Label17 = {0, 0, 84, 13};
+    f.Label18 = f.Label19 = f.Label20 = {0, 0, 200, 13};
+    f.Label21 = {0, 0, 300, 13};
+    return f;
+}
+
+TEST(FormLayout, DesignedSizesGiveTheDesignedPlaces) {
+    FormLayout f = DesignedSizes();
+    ArrangeControls(f);
+    const struct {
+        const char* name;
+        Bounds actual;
+        Bounds expected;
+    } cases[] = {
+        {"Label1", f.Label1, {556, 8, 60, 13}},
+        {"ComboBox1", f.ComboBox1, {556, 23, 160, 21}},
+        {"Edit1", f.Edit1, {556, 65, 44, 21}},
+        {"Edit2", f.Edit2, {604, 65, 44, 21}},
+        {"Edit3", f.Edit3, {652, 65, 64, 21}},
+        {"Edit4", f.Edit4, {556, 107, 78, 21}},
+        {"Edit5", f.Edit5, {638, 107, 78, 21}},
+        {"Label2", f.Label2, {556, 136, 36, 13}},
+        {"clBox1", f.clBox1, {556, 151, 160, 22}},
+        {"Label3", f.Label3, {556, 181, 36, 13}},
+        {"ComboBox2", f.ComboBox2, {556, 196, 160, 21}},
+        {"ckBox1", f.ckBox1, {556, 223, 97, 17}},
+        {"ckBox2", f.ckBox2, {556, 244, 97, 17}},
+        {"ckBox3", f.ckBox3, {556, 265, 97, 17}},
+        {"ckBox4", f.ckBox4, {556, 286, 97, 17}},
+        {"Edit6", f.Edit6, {556, 326, 160, 21}},
+        {"Button1", f.Button1, {555, 351, 80, 25}},
+        {"Button2", f.Button2, {637, 351, 80, 25}},
+        {"Button3", f.Button3, {555, 380, 162, 25}},
+        {"Button4", f.Button4, {637, 409, 80, 25}},
+        {"Memo1", f.Memo1, {4, 450, 712, 66}},
+        {"ScrBox", f.ScrBox, {4, 8, 544, 438}},
+        {"Label17", f.Label17, {454, 4, 84, 13}},
+        {"Label18", f.Label18, {4, 391, 200, 13}},
+        {"Label19", f.Label19, {4, 406, 200, 13}},
+        {"Label20", f.Label20, {4, 421, 200, 13}},
+        {"Label21", f.Label21, {4, 4, 300, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual.Left, c.expected.Left);
+        EXPECT_EQ(c.actual.Top, c.expected.Top);
+        EXPECT_EQ(c.actual.Width, c.expected.Width);
+        EXPECT_EQ(c.actual.Height, c.expected.Height);
+    }
+}
+
+// The window applies the same rules to the sizes its font gives: the column's lists and
+// right-hand edits end flush at its right edge, the data box 4 pixels above the bottom, the
+// preview area 8 pixels left of the column and 4 above the data box.
+TEST(FormLayout, WindowKeepsTheEdgesWithItsOwnFont) {
+    testing::ServiceRecorder recorder;
+    TfrmMain form;
+    auto bounds = [&](const char* name) {
+        const QWidget* w = form.findChild<QWidget*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w != nullptr ? w->geometry() : QRect();
+    };
+    const int l = bounds("Label1").left();
+    const int columnRight = l + bounds("ComboBox1").width();
+    EXPECT_EQ(columnRight, 716);
+    for (const char* name : {"Edit3", "Edit5", "clBox1", "ComboBox2", "Edit6"})
+        EXPECT_EQ(bounds(name).x() + bounds(name).width(), columnRight) << name;
+    EXPECT_EQ(bounds("Memo1").y() + bounds("Memo1").height(), 516);
+    EXPECT_EQ(bounds("ScrBox").x() + bounds("ScrBox").width(), l - 8);
+    EXPECT_EQ(bounds("ScrBox").y() + bounds("ScrBox").height(), bounds("Memo1").y() - 4);
+    // Check boxes in number order, never overlapping.
+    EXPECT_LT(bounds("ckBox1").bottom(), bounds("ckBox2").top());
+    EXPECT_LT(bounds("ckBox3").bottom(), bounds("ckBox4").top());
+    // Every caption label sits 2 pixels above its edit.
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
+        const QRect caption = bounds((std::string(name) + "Label").c_str());
+        EXPECT_EQ(caption.x(), bounds(name).x()) << name;
+        EXPECT_EQ(caption.y() + caption.height() + 2, bounds(name).y()) << name;
+    }
+    // The data box leaves room for a line of text.
+    EXPECT_GE(bounds("Memo1").height(), form.fontMetrics().height());
+}
+
+}  // namespace
+}  // namespace valdeen

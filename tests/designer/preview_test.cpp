@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <array>
+#include <QWidget>
+
+#include "pdf417_control.h"
+#include "recorder.h"
+#include "support/scan.h"
+
+namespace valdeen {
+namespace {
+
+constexpr QRgb kFrame = qRgb(16, 0, 223);
+
+class PreviewTest : public ::testing::Test {
+protected:
+    PreviewTest() : parent(), preview(&parent) { parent.resize(500, 400); }
+
+    // The empty text with module width 2 and row height 8: a symbol of 206 x 40.
+    void MakeDefaultSymbol() {
+        preview.SetBarParam(1, 8);
+        preview.SetBarParam(0, 2);
+    }
+
+    testing::ServiceRecorder recorder;
+    QWidget parent;
+    TPDF417 preview;
+};
+
+TEST_F(PreviewTest, SizesItselfToTheSymbolAndCentres) {
+    MakeDefaultSymbol();
+    EXPECT_TRUE(recorder.messages.empty());
+    const RECT r = preview.SymbolRect();
+    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 214, 48}));
+    EXPECT_EQ(preview.geometry(), QRect(143, 176, 214, 48));
+
+    // Moves and resizes from elsewhere come back to the centre, negative when wider than the
+    // parent (division truncating toward zero).
+    parent.show();
+    preview.move(0, 0);
+    EXPECT_EQ(preview.pos(), QPoint(143, 176));
+    parent.resize(101, 60);
+    EXPECT_EQ(preview.pos(), QPoint(-56, 6));
+    EXPECT_EQ(preview.size(), QSize(214, 48));
+}
+
+TEST_F(PreviewTest, PaintsTheSymbolInsideTheFrame) {
+    MakeDefaultSymbol();
+    preview.SetData(QStringLiteral("Valdeen"));
+    QImage image = preview.grab().toImage();
+    ASSERT_EQ(image.size(), preview.size());
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    EXPECT_EQ(image.pixel(0, 0), kFrame);
+    EXPECT_EQ(image.pixel(right, bottom), kFrame);
+    EXPECT_EQ(image.pixel(right / 2, bottom), kFrame);
+    EXPECT_EQ(image.pixel(right, bottom / 2), kFrame);
+    EXPECT_EQ(image.pixel(4, 4), qRgb(0, 0, 0));     // the start pattern's first bar
+    EXPECT_EQ(image.pixel(19, bottom - 4), qRgb(0, 0, 0));  // 8 modules wide, down to the last row
+    EXPECT_NE(image.pixel(19, bottom - 3), qRgb(0, 0, 0));  // the margin below
+    EXPECT_NE(image.pixel(20, 4), qRgb(0, 0, 0));    // the space after it
+
+    // Read back from a white page, as a user would scan it.
+    QImage page(image.width() + 80, image.height() + 60, QImage::Format_Grayscale8);
+    page.fill(255);
+    {
+        QPainter painter(&page);
+        painter.drawImage(40, 30, image);
+    }
+    std::vector<uint8_t> grey;
+    for (int y = 0; y < page.height(); ++y)
+        grey.insert(grey.end(), page.constScanLine(y), page.constScanLine(y) + page.width());
+    EXPECT_EQ(::testing_support::ScanPdf417Grey(grey, page.width(), page.height()), std::string("Valdeen"));
+
+    // A new colour repaints in that colour and measures nothing.
+    preview.SetBarColor(0x0000FFu);
+    image = preview.grab().toImage();
+    EXPECT_EQ(image.pixel(4, 4), qRgb(255, 0, 0));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(PreviewTest, RefusedChangeIsReportedOnceAndUndone) {
+    MakeDefaultSymbol();
+    preview.SetBarParam(3, 1);  // one data column: the empty text takes 10 rows
+    ASSERT_TRUE(recorder.messages.empty());
+    const QRect before = preview.geometry();
+    preview.SetBarParam(2, 3);  // 3 rows cannot hold even the error correction
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    const MessageRequest& box = recorder.messages.front();
+    EXPECT_EQ(box.caption, QStringLiteral("错误"));
+    EXPECT_EQ(box.text, QStringLiteral("条码尺寸不够编码指定的数据。"));
+    EXPECT_EQ(box.icon, MessageIcon::Critical);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(preview.BarRows(), 0);
+    EXPECT_EQ(preview.geometry(), before);
+    // The library leaves the measurement area in the rectangle.
+    const RECT r = preview.SymbolRect();
+    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 452, 352}));
+
+    // The next acceptable change measures again.
+    preview.SetBarParam(2, 12);
+    EXPECT_EQ(preview.BarRows(), 12);
+    EXPECT_EQ(recorder.messages.size(), 1u);
+}
+
+// Equal values and colours measure nothing. A tall row height is limited by the parent's
+// height, so a measurement after the parent shrinks would shrink the control: it must not.
+TEST_F(PreviewTest, EqualValuesAndColoursAreNotMeasured) {
+    preview.SetBarParam(0, 2);
+    preview.SetBarParam(1, 100);
+    preview.SetData(QStringLiteral("AB"));
+    const int tall = preview.height();
+    ASSERT_GT(tall, 8);
+    parent.resize(500, 300);
+
+    preview.SetBarParam(0, 2);
+    preview.SetBarParam(1, 100);
+    preview.SetData(QString::fromUtf8("A") + QChar(u'B'));  // another string, same content
+    preview.SetOptions(0);
+    preview.SetBarColor(0x00FF00u);
+    EXPECT_EQ(preview.height(), tall);
+    EXPECT_EQ(preview.BarColor(), 0x00FF00u);
+
+    preview.SetBarParam(1, 99);  // a real change measures in the smaller area
+    EXPECT_LT(preview.height(), tall);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST(PreviewCopy, ParentlessControlMeasuresWithinItsOwnSize) {
+    testing::ServiceRecorder recorder;
+    TPDF417 copy;
+    copy.SetBarParam(0, 2);
+    // A 0 x 0 control limits the rows to height 0; it is not centred.
+    EXPECT_EQ(copy.geometry(), QRect(0, 0, 214, 8));
+    copy.SetBarParam(1, 8);  // measured within 214 x 8: rows of 1 pixel
+    EXPECT_EQ(copy.geometry(), QRect(0, 0, 214, 5 + 8));
+    copy.SetWidth(300);
+    copy.SetHeight(100);
+    EXPECT_TRUE(copy.Measure());
+    EXPECT_EQ(copy.geometry(), QRect(0, 0, 214, 48));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+}  // namespace
+}  // namespace valdeen
