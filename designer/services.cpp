@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPrinterInfo>
 
@@ -26,7 +27,17 @@ Services DefaultServices() {
     Services services;
     services.showMessage = [](const MessageRequest& request) {
         QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::Ok, request.owner);
-        box.exec();
+        if (request.owner != nullptr) {
+            box.exec();
+            return;
+        }
+        // A box without an owner leaves every window usable (QDialog::exec would block them
+        // all); it still waits in an event loop of its own until it is closed.
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec();
     };
     services.beep = [] { QApplication::beep(); };
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

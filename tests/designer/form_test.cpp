@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,6 +150,21 @@ TEST_F(FormTest, ColourListKeepsWhatWasChosen) {
     const QColor text = Preview().palette().color(QPalette::Text);
     EXPECT_EQ(ColorToRGB(clWindowText, Preview().palette()), ORVANE_RGB(text.red(), text.green(), text.blue()));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(FormTest, HomePageLinkReactsToTheMouse) {
+    auto& link = Control<QLabel>("Label17");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&link, &enter);
+    EXPECT_TRUE(link.font().underline());
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(223, 0, 0));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&link, &leave);
+    EXPECT_FALSE(link.font().underline());
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(0, 0, 223));
+    QTest::mouseClick(&link, Qt::LeftButton);
+    ASSERT_EQ(recorder.opened.size(), 1u);
+    EXPECT_TRUE(recorder.opened[0].toLocalFile().endsWith(QStringLiteral("valdeen-help.html")));
 }
 
 TEST_F(FormTest, PrinterButtonFollowsTheInstalledPrinters) {
