@@ -5,6 +5,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# cmake --build runs make underneath; keep its directory chatter out of the log.
+export MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test test-fast test-san fuzz fuzz-build fuzz-smoke bench clean
 
