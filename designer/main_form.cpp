@@ -4,9 +4,16 @@
 #include <initializer_list>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -16,6 +23,11 @@
 #include "first_start.h"
 #include "form_layout.h"
 #include "ini_file.h"
+#include "orvane/orvane.h"
+#include "painter_device.h"
+#include "platform/bmp_file.h"
+#include "platform/memory_bitmap.h"
+#include "platform/svg_recorder.h"
 #include "services.h"
 
 #ifndef VALDEEN_VERSION
@@ -340,11 +352,196 @@ void TfrmMain::Label17MouseLeave() {
     SetTextColor(Label17, kBlue);
 }
 
-// The outputs (bitmap, metafile, clipboard, printer) are not built yet.
-void TfrmMain::Button1Click() {}
-void TfrmMain::Button2Click() {}
-void TfrmMain::Button3Click() {}
-void TfrmMain::Button4Click() {}
+void TfrmMain::Button1Click() {
+    if (!FPreview) return;
+    const int32_t dpi = GetOutputDpi();
+    const OutputGeometry geometry = PrepareOutput(dpi);
+    // Exactly black (not a system colour that looks black) makes a monochrome bitmap.
+    const int bitsPerPixel = clBox1.Selected() == clBlack ? 1 : 24;
+    const int64_t bytes = BitmapBytes(geometry.Width(), geometry.Height(), bitsPerPixel);
+    if (bytes > kMaxBitmapBytes)
+        throw EOutputError(QStringLiteral("在 %1 dpi 下位图将有 %2 × %3 像素，需要 %4 MB 内存，超过了 %5 MB 的上限。"
+                                          "请降低输出精度或Bar宽、Bar高。")
+                               .arg(dpi)
+                               .arg(geometry.Width())
+                               .arg(geometry.Height())
+                               .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+                               .arg(kMaxBitmapBytes / (1024 * 1024)));
+    const QString path = ExecuteSaveDialog(QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
+    if (path.isEmpty()) return;
+    // The area behind the closed dialog repaints first.
+    QCoreApplication::processEvents();
+    platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
+    DrawOutput(bitmap.handle(), geometry, kOutputMargin);
+    // WriteBitmapFile: the resolution goes into the pixels-per-metre fields.
+    const std::vector<uint8_t> file = platform::EncodeBmp(bitmap, dpi);
+    WriteOutputFile(path, QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
+}
+
+void TfrmMain::Button2Click() {
+    if (!FPreview) return;
+    const int32_t dpi = GetOutputDpi();
+    const QString path =
+        ExecuteSaveDialog(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
+    if (path.isEmpty()) return;
+    const std::optional<OutputMetafile> picture = BuildMetafile(dpi);
+    if (!picture) return;
+    QCoreApplication::processEvents();
+    WriteOutputFile(path, WriteMetafile(picture->metafile, dpi));
+}
+
+void TfrmMain::Button3Click() {
+    if (!FPreview) return;
+    const int32_t dpi = GetOutputDpi();
+    const std::optional<OutputMetafile> picture = BuildMetafile(dpi);
+    if (!picture) return;
+    QCoreApplication::processEvents();
+    const QByteArray metafile = WriteMetafile(picture->metafile, dpi);
+    // The same picture as SVG, for programs that read no metafiles from the clipboard.
+    platform::SvgRecorder svg(picture->geometry.Width(), picture->geometry.Height(), dpi);
+    DrawOutput(svg.handle(), picture->geometry, kOutputMargin);
+    const std::string document = svg.Document();
+
+    auto content = std::make_unique<QMimeData>();
+    content->setData(QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\""), metafile);
+    content->setData(QStringLiteral("image/x-emf"), metafile);
+    content->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(document));
+    QGuiApplication::clipboard()->setMimeData(content.release());  // the clipboard takes it
+
+    ShowMessage({QStringLiteral("通知"),
+                 QStringLiteral("该条码的矢量图已成功发送到剪贴板。可直接粘贴到") + QStringLiteral("\r\r") +
+                     QStringLiteral("Word、Excel、CorelDraw、Illustrator、WPS等软件中。"),
+                 MessageIcon::Information, this});
+}
+
+void TfrmMain::Button4Click() {
+    if (!FPreview) return;
+    const auto& printerInstalled = CurrentServices().printerInstalled;
+    if (!printerInstalled || !printerInstalled()) return;
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (printers.isEmpty()) return;
+        info = printers.first();
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    const int32_t dpi = printer.logicalDpiX();
+    const OutputGeometry geometry = PrepareOutput(dpi);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EOutputError(QStringLiteral("无法在打印机“%1”上开始打印。").arg(info.printerName()));
+    // The job ends (and its one page is sent) however drawing ends.
+    struct JobEnd {
+        QPainter& painter;
+        ~JobEnd() { painter.end(); }
+    } jobEnd{painter};
+    PainterDevice device(painter);
+    DrawOutput(device.handle(), geometry, PrinterMargin(dpi));
+}
+
+int32_t TfrmMain::GetOutputDpi() {
+    const QString text = Edit6.text();
+    const int32_t dpi = text.isEmpty() ? 300 : StrToInt(text);
+    if (dpi < 1)
+        throw EOutputError(
+            QStringLiteral("输出精度为 %1 dpi 时无法生成条码图片：请输入 1 到 9999 之间的输出精度。").arg(dpi));
+    return dpi;
+}
+
+int32_t TfrmMain::ScreenDpi() const {
+    const QScreen* shown = screen();
+    const int dpi = shown != nullptr ? qRound(shown->logicalDotsPerInchX()) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+OutputGeometry TfrmMain::PrepareOutput(int32_t dpi) {
+    const int32_t screenDpi = ScreenDpi();
+    const int64_t moduleWidth = ScaleLength(dpi, FPreview->BarWidth(), screenDpi);
+    const int64_t moduleHeight = ScaleLength(dpi, FPreview->BarHeight(), screenDpi);
+    // The module height counts only when neither a ratio nor the fitted height sets the rows.
+    const uint32_t options = FPreview->Options();
+    const bool heightUsed = ((options >> ORVANE_RATIO_SHIFT) & 0xFu) == 0 && (options & ORVANE_OPT_FIT_HEIGHT) == 0;
+    if (moduleWidth < 1 || (heightUsed && moduleHeight < 1))
+        throw EOutputError(QStringLiteral("在 %1 dpi 下模块不足一个像素（Bar宽 %2、Bar高 %3 个屏幕像素），"
+                                          "无法生成条码图片。请提高输出精度。")
+                               .arg(dpi)
+                               .arg(FPreview->BarWidth())
+                               .arg(FPreview->BarHeight()));
+    // The preview's size, its 8-pixel margin included, is the copy's measurement area.
+    const int64_t width = ScaleLength(dpi, FPreview->width(), screenDpi);
+    const int64_t height = ScaleLength(dpi, FPreview->height(), screenDpi);
+    CheckPictureSize(width, height, dpi);
+
+    OutputGeometry geometry;
+    {
+        const std::unique_ptr<TPDF417> copy =
+            CreateScaledCopy(static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight));
+        copy->SetWidth(static_cast<int>(width));
+        copy->SetHeight(static_cast<int>(height));
+        copy->Measure();  // a refusal shows its message; the output goes on with the rectangle left
+        geometry = {static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight), copy->SymbolRect()};
+    }
+    if (geometry.Width() <= 2 * kOutputMargin || geometry.Height() <= 2 * kOutputMargin)
+        throw EOutputError(QStringLiteral("在 %1 dpi 下条码没有面积，无法生成条码图片。请提高输出精度或Bar高。").arg(dpi));
+    CheckPictureSize(geometry.Width(), geometry.Height(), dpi);
+    return geometry;
+}
+
+std::unique_ptr<TPDF417> TfrmMain::CreateScaledCopy(int32_t moduleWidth, int32_t moduleHeight) {
+    // No parent: the copy measures within its own size and is never shown.
+    auto copy = std::make_unique<TPDF417>();
+    copy->SetBarColor(FPreview->BarColor());
+    copy->SetBarParam(0, moduleWidth);
+    copy->SetBarParam(1, moduleHeight);
+    copy->SetBarParam(2, FPreview->BarRows());
+    copy->SetBarParam(3, FPreview->BarColumns());
+    copy->SetOptions(FPreview->Options());
+    copy->SetData(FPreview->Data());
+    return copy;
+}
+
+std::optional<TfrmMain::OutputMetafile> TfrmMain::BuildMetafile(int32_t dpi) {
+    const OutputGeometry geometry = PrepareOutput(dpi);
+    try {
+        const QScreen* shown = screen();
+        if (shown == nullptr) return std::nullopt;
+        const platform::ReferenceDevice reference = ScreenReference(*shown);
+        platform::EmfRecorder recorder(reference, MetafileFrame(geometry.Width(), geometry.Height(), reference));
+        DrawOutput(recorder.handle(), geometry, kOutputMargin);
+        std::optional<platform::Metafile> metafile = recorder.Close();
+        if (!metafile) return std::nullopt;
+        return OutputMetafile{std::move(*metafile), geometry};
+    } catch (const std::exception&) {
+        return std::nullopt;  // a failed recording makes no output and shows nothing
+    }
+}
+
+QByteArray TfrmMain::WriteMetafile(const platform::Metafile& metafile, int32_t dpi) {
+    return RescaledMetafileBytes(metafile, dpi);
+}
+
+void TfrmMain::DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset) {
+    RECT bounds = geometry.rect;
+    OffsetRect(&bounds, offset, offset);
+    const QString& text = FPreview->Data();
+    DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, geometry.moduleWidth,
+               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), ColorToRGB(clBox1.Selected(), palette()),
+               FPreview->Options());
+}
+
+QString TfrmMain::ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix) {
+    // The last name again, with this output's suffix: a bitmap's name offered for a metafile
+    // would otherwise save metafile bytes under ".bmp".
+    QString offered = FLastFileName;
+    if (!offered.isEmpty()) {
+        const QFileInfo last(offered);
+        offered = last.dir().filePath(last.completeBaseName() + u'.' + defaultSuffix);
+    }
+    const auto& dialog = CurrentServices().savePicturePath;
+    const QString path = dialog ? dialog({this, filter, defaultSuffix, offered}) : QString();
+    if (!path.isEmpty()) FLastFileName = path;
+    return path;
+}
 
 uint32_t TfrmMain::PackOptions() {
     uint32_t options = static_cast<uint32_t>(std::max(0, ComboBox2.currentIndex())) << 8;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 
 #include "colors.h"
 #include "controls.h"
+#include "outputs.h"
 #include "pdf417_control.h"
+#include "platform/metafile.h"
 
 namespace valdeen {
 
@@ -52,6 +55,32 @@ private:
     uint32_t PackOptions();
     bool CheckFirstStart();
     void OpenHomePage();
+
+    // A metafile made for an output, with the geometry it was drawn at.
+    struct OutputMetafile {
+        platform::Metafile metafile;
+        OutputGeometry geometry;
+    };
+    // The resolution typed in Edit6, 300 when it is empty; raises for text that is not a
+    // number and for a resolution below 1 dpi.
+    int32_t GetOutputDpi();
+    // The logical resolution of the form's screen: what the preview's pixels are measured in.
+    int32_t ScreenDpi() const;
+    // Module sizes and output rectangle at `dpi`, measured on a scaled copy of the preview.
+    // Raises EOutputError when the resolution makes no picture or one too large.
+    OutputGeometry PrepareOutput(int32_t dpi);
+    // A parentless preview with the given module sizes and the live preview's other settings.
+    std::unique_ptr<TPDF417> CreateScaledCopy(int32_t moduleWidth, int32_t moduleHeight);
+    // The symbol recorded at `dpi` with the screen as reference device; nothing when the
+    // recording fails.
+    std::optional<OutputMetafile> BuildMetafile(int32_t dpi);
+    // The metafile's bytes with the header stating `dpi`.
+    QByteArray WriteMetafile(const platform::Metafile& metafile, int32_t dpi);
+    // The one drawing call of every output: the symbol at the output rectangle moved by
+    // (offset, offset).
+    void DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset);
+    // Opens the save dialog offering the last chosen name; empty when it is cancelled.
+    QString ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix);
     // Sizes the controls for the current font, then places them (FormCreate step 6).
     void ArrangeControls();
     // True where a press may drag the window: the bare form and the labels lying on it.
@@ -85,6 +114,8 @@ private:
     QLabel Label18{ScrBox.Client()};
     QLabel Label19{ScrBox.Client()};
     QLabel Label20{ScrBox.Client()};
+    // The file name the save dialog offers (the last one chosen).
+    QString FLastFileName;
     // Declared last: destroyed before the preview area that is its parent.
     std::unique_ptr<TPDF417> FPreview;
 };

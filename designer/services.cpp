@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinterInfo>
 
@@ -20,6 +23,33 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// The picture-save dialog: asks before replacing a file (Qt's default) and keeps itself open
+// when the chosen folder does not exist. A new file may always be created.
+class SavePictureDialog : public QFileDialog {
+public:
+    explicit SavePictureDialog(QWidget* owner) : QFileDialog(owner) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        // Qt's own dialog, so that the folder check below always runs.
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("路径不存在：\n%1\n请检查路径是否正确。")
+                                         .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -43,6 +73,15 @@ Services DefaultServices() {
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     services.printerInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     services.firstStartIniPath = [] { return DefaultFirstStartIniPath(); };
+    services.savePicturePath = [](const SaveDialogRequest& request) {
+        SavePictureDialog dialog(request.owner);
+        dialog.setNameFilter(request.filter);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        const QStringList files = dialog.selectedFiles();
+        return files.isEmpty() ? QString() : files.first();
+    };
     return services;
 }
 

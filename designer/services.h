@@ -1,6 +1,7 @@
 // The desktop services the designer calls (message boxes, the beep, the browser, the printer
-// list, where the first-start flag lives), gathered in one replaceable table so that tests can
-// record what the program asks for instead of showing dialogs or opening a browser.
+// list, where the first-start flag lives, the save dialog), gathered in one replaceable table
+// so that tests can record what the program asks for instead of showing dialogs or opening a
+// browser.
 #pragma once
 
 #include <functional>
@@ -22,16 +23,27 @@ struct MessageRequest {
     QWidget* owner = nullptr;
 };
 
+// The picture-save dialog: filter as Qt shows it ("Bitmaps (*.bmp)"), the suffix added to a
+// name typed without one, and the file name offered.
+struct SaveDialogRequest {
+    QWidget* owner = nullptr;
+    QString filter;
+    QString defaultSuffix;
+    QString fileName;
+};
+
 struct Services {
     std::function<void(const MessageRequest&)> showMessage;
     std::function<void()> beep;
     std::function<void(const QUrl&)> openUrl;
     std::function<bool()> printerInstalled;
     std::function<QString()> firstStartIniPath;
+    // The chosen path, or an empty string when the dialog was cancelled.
+    std::function<QString(const SaveDialogRequest&)> savePicturePath;
 };
 
 // The real services: QMessageBox, QApplication::beep, QDesktopServices, QPrinterInfo, the INI
-// file beside the executable (or in the user's configuration folder).
+// file beside the executable (or in the user's configuration folder), QFileDialog.
 Services DefaultServices();
 
 // The table in force; tests assign their recorders to its members.

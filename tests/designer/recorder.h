@@ -1,5 +1,5 @@
-// Replaces the designer's desktop services for one test: message boxes, beeps and opened
-// pages are recorded, the first-start file goes to a private folder.
+// Replaces the designer's desktop services for one test: message boxes, beeps, opened pages
+// and save dialogs are recorded, the first-start file goes to a private folder.
 #pragma once
 
 #include <QString>
@@ -21,6 +21,10 @@ public:
         s.openUrl = [this](const QUrl& url) { opened.push_back(url); };
         s.printerInstalled = [this] { return printerInstalled; };
         s.firstStartIniPath = [this] { return iniPath; };
+        s.savePicturePath = [this](const SaveDialogRequest& r) {
+            dialogs.push_back(r);
+            return chosenPath;
+        };
     }
     ~ServiceRecorder() { CurrentServices() = saved_; }
     ServiceRecorder(const ServiceRecorder&) = delete;
@@ -30,6 +34,7 @@ public:
         messages.clear();
         beeps = 0;
         opened.clear();
+        dialogs.clear();
     }
 
     QTemporaryDir dir;
@@ -38,6 +43,9 @@ public:
     std::vector<MessageRequest> messages;
     int beeps = 0;
     std::vector<QUrl> opened;
+    // The save dialogs opened, and the path each one answers (empty: cancelled).
+    std::vector<SaveDialogRequest> dialogs;
+    QString chosenPath;
 
 private:
     Services saved_;
