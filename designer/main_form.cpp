@@ -482,7 +482,8 @@ OutputGeometry TfrmMain::PrepareOutput(int32_t dpi) {
         geometry = {static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight), copy->SymbolRect()};
     }
     if (geometry.Width() <= 2 * kOutputMargin || geometry.Height() <= 2 * kOutputMargin)
-        throw EOutputError(QStringLiteral("在 %1 dpi 下条码没有面积，无法生成条码图片。请提高输出精度或Bar高。").arg(dpi));
+        throw EOutputError(
+            QStringLiteral("在 %1 dpi 下条码没有面积，无法生成条码图片。请提高输出精度或Bar高。").arg(dpi));
     CheckPictureSize(geometry.Width(), geometry.Height(), dpi);
     return geometry;
 }
@@ -524,9 +525,10 @@ void TfrmMain::DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset
     RECT bounds = geometry.rect;
     OffsetRect(&bounds, offset, offset);
     const QString& text = FPreview->Data();
+    // The colour selected in the list, system colours resolved; the result is not examined.
     DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, geometry.moduleWidth,
-               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), ColorToRGB(clBox1.Selected(), palette()),
-               FPreview->Options());
+               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(),
+               ColorToRGB(clBox1.Selected(), palette()), FPreview->Options());
 }
 
 QString TfrmMain::ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix) {

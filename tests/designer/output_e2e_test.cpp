@@ -64,7 +64,8 @@ std::optional<std::pair<double, double>> PageSize(const std::string& pdf) {
 // given.
 std::optional<GreyImage> Render(const std::string& pdf, int dpi, const std::string& prefix, QSize crop = {}) {
     std::vector<std::string> args{"-r", std::to_string(dpi), "-png", "-singlefile"};
-    if (!crop.isEmpty()) args.insert(args.end(), {"-W", std::to_string(crop.width()), "-H", std::to_string(crop.height())});
+    if (!crop.isEmpty())
+        args.insert(args.end(), {"-W", std::to_string(crop.width()), "-H", std::to_string(crop.height())});
     args.insert(args.end(), {pdf, prefix});
     const auto run = RunProgram("pdftoppm", args);
     if (run.status != 0) return std::nullopt;
@@ -210,7 +211,8 @@ TEST(OutputThroughCups, PrintedPageReadsBack) {
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     ASSERT_TRUE(running) << cups.ErrorLog();
-    const auto add = RunProgram("lpadmin", {"-p", "PDF", "-E", "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"});
+    const auto add =
+        RunProgram("lpadmin", {"-p", "PDF", "-E", "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"});
     ASSERT_EQ(add.status, 0) << add.err;
     ASSERT_EQ(RunProgram("lpadmin", {"-d", "PDF"}).status, 0);
 

@@ -263,7 +263,8 @@ TEST_F(OutputTest, ResolutionsWithoutAPictureAreRefused) {
             ASSERT_EQ(recorder.messages.size(), 1u);
             EXPECT_EQ(recorder.messages[0].caption, AppTitle());
             EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Critical);
-            EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromLatin1(dpi))) << recorder.messages[0].text.toStdString();
+            EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromLatin1(dpi)))
+                << recorder.messages[0].text.toStdString();
             EXPECT_EQ(recorder.dialogs.size(), std::string(button) == "Button2" && std::string(dpi) != "0" ? 1u : 0u);
             EXPECT_TRUE(folder.Listing().empty());
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
