@@ -24,19 +24,14 @@ protected:
     FormTest() {
         recorder.printerInstalled = false;
         // Not a first start: the home page stays closed.
-        QFile ini(recorder.iniPath);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[AppProperty]\r\nAppFirstStart=1\r\n");
-        ini.close();
+        recorder.MarkStarted();
         form = std::make_unique<TfrmMain>();
         recorder.Clear();
     }
 
     template <typename T>
     T& Control(const char* name) {
-        T* control = form->findChild<T*>(QLatin1String(name));
-        if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-        return *control;
+        return testing::FindControl<T>(*form, name);
     }
     TPDF417& Preview() { return *form->Preview(); }
 

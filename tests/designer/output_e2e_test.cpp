@@ -76,10 +76,7 @@ class DesignerForm {
 public:
     explicit DesignerForm(bool printerInstalled = false) {
         recorder.printerInstalled = printerInstalled;
-        QFile ini(recorder.iniPath);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[AppProperty]\r\nAppFirstStart=1\r\n");
-        ini.close();
+        recorder.MarkStarted();
         form = std::make_unique<TfrmMain>();
         form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QString::fromLatin1(kText));
         recorder.Clear();

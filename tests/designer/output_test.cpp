@@ -93,10 +93,7 @@ TEST(OutputMetafile, ScreenIsTheReferenceDevice) {
 class OutputTest : public ::testing::Test {
 protected:
     OutputTest() {
-        QFile ini(recorder.iniPath);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[AppProperty]\r\nAppFirstStart=1\r\n");
-        ini.close();
+        recorder.MarkStarted();
         form = std::make_unique<TfrmMain>();
         Control<QPlainTextEdit>("Memo1").setPlainText(QString::fromLatin1(kText));
         recorder.Clear();
@@ -104,9 +101,7 @@ protected:
 
     template <typename T>
     T& Control(const char* name) {
-        T* control = form->findChild<T*>(QLatin1String(name));
-        if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-        return *control;
+        return testing::FindControl<T>(*form, name);
     }
     void Click(const char* button) { Control<QPushButton>(button).click(); }
     void SetDpi(const char* text) { Control<QLineEdit>("Edit6").setText(QString::fromLatin1(text)); }

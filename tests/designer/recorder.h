@@ -2,9 +2,13 @@
 // and save dialogs are recorded, the first-start file goes to a private folder.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "services.h"
@@ -30,6 +34,13 @@ public:
     ServiceRecorder(const ServiceRecorder&) = delete;
     ServiceRecorder& operator=(const ServiceRecorder&) = delete;
 
+    // Marks the designer as started before, so that a new form opens no home page.
+    void MarkStarted() const {
+        QFile ini(iniPath);
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[AppProperty]\r\nAppFirstStart=1\r\n");
+    }
+
     void Clear() {
         messages.clear();
         beeps = 0;
@@ -50,5 +61,13 @@ public:
 private:
     Services saved_;
 };
+
+// The child of `parent` with the design name `name`; throws when there is none.
+template <typename T>
+T& FindControl(const QWidget& parent, const char* name) {
+    T* control = parent.findChild<T*>(QLatin1String(name));
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return *control;
+}
 
 }  // namespace valdeen::testing
