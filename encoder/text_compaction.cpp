@@ -20,7 +20,9 @@ constexpr uint16_t kPad = 29;  // completes a half codeword
 bool InSet(uint8_t subModeSet, int subMode) { return subMode < smNone && (subModeSet >> subMode) & 1; }
 
 // Completes a pending half with the pad value. In Punctuation that value is the latch to Alpha,
-// so the sub-mode follows it there to stay in step with a reader.
+// so the sub-mode follows it there to stay in step with a reader. Elsewhere it is the shift ps:
+// harmless before a byte shift or a raw codeword, but a reader that carries a shift across a GLI
+// (zxing-cpp does) applies it to the first text value after the GLI.
 int PadPendingHalf(TPDF417Barcode& symbol, int subMode) {
     if (!symbol.FHalfPending) return subMode;
     symbol.EmitHalf(kPad);
