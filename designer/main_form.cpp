@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -192,6 +193,9 @@ void TfrmMain::FormCreate() {
             SetTextColor(*label, kBlue);
         } else if (auto* list = dynamic_cast<QComboBox*>(child)) {
             SetTextColor(*list, kRed);
+            // The dropped-down items are the list's text too; the popup gets a palette of its
+            // own from the style, so their view is coloured as well.
+            SetTextColor(*list->view(), kRed);
         }
     }
     // 5. Colours in the preview area.

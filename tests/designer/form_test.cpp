@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,6 +147,24 @@ TEST_F(FormTest, ColourListKeepsWhatWasChosen) {
     const QColor text = Preview().palette().color(QPalette::Text);
     EXPECT_EQ(ColorToRGB(clWindowText, Preview().palette()), ORVANE_RGB(text.red(), text.green(), text.blue()));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The lists' red text holds for their dropped-down items too, whose popup has a palette of
+// its own.
+TEST_F(FormTest, DropDownListsShowTheirItemsInRed) {
+    for (const char* name : {"ComboBox1", "ComboBox2"}) {
+        auto& list = Control<QComboBox>(name);
+        list.showPopup();
+        const QImage items = list.view()->grab().toImage();
+        list.hidePopup();
+        int red = 0;
+        for (int y = 0; y < items.height(); ++y)
+            for (int x = 0; x < items.width(); ++x) {
+                const QColor c = items.pixelColor(x, y);
+                red += c.red() > 160 && c.green() < 60 && c.blue() < 60;
+            }
+        EXPECT_GT(red, 50) << name;
+    }
 }
 
 TEST_F(FormTest, HomePageLinkReactsToTheMouse) {
