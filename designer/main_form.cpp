@@ -377,9 +377,13 @@ void TfrmMain::Button1Click() {
     QCoreApplication::processEvents();
     platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
     DrawOutput(bitmap.handle(), geometry, kOutputMargin);
-    // WriteBitmapFile: the resolution goes into the pixels-per-metre fields.
-    const std::vector<uint8_t> file = platform::EncodeBmp(bitmap, dpi);
-    WriteOutputFile(path, QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
+    // The file with the resolution in its pixels-per-metre fields.
+    const auto WriteBitmapFile = [&path](const platform::MemoryBitmap& picture, int32_t resolution) {
+        const std::vector<uint8_t> file = platform::EncodeBmp(picture, resolution);
+        WriteOutputFile(path,
+                        QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
+    };
+    WriteBitmapFile(bitmap, dpi);
 }
 
 void TfrmMain::Button2Click() {
@@ -615,14 +619,14 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TfrmMain::IsDragArea(QPoint position) const {
+bool TfrmMain::WMNCHitTest(QPoint position) const {
     const QWidget* hit = childAt(position);
     return hit == nullptr || (dynamic_cast<const QLabel*>(hit) != nullptr && hit->parentWidget() == this);
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* event) {
     // The bare background works like a title bar: the window manager moves the window.
-    if (event->button() == Qt::LeftButton && IsDragArea(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && WMNCHitTest(event->position().toPoint())) {
         if (QWindow* window = windowHandle()) window->startSystemMove();
         event->accept();
         return;

@@ -83,8 +83,9 @@ private:
     QString ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix);
     // Sizes the controls for the current font, then places them (FormCreate step 6).
     void ArrangeControls();
-    // True where a press may drag the window: the bare form and the labels lying on it.
-    bool IsDragArea(QPoint position) const;
+    // The window's hit test: true ("caption") where a press may drag the window, that is the
+    // bare form and the labels lying on it; false where a control of its own takes the press.
+    bool WMNCHitTest(QPoint position) const;
     bool IsNumberEdit(const QObject* object) const;
 
     QLabel Label1{this};
