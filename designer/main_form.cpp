@@ -559,7 +559,7 @@ uint32_t TfrmMain::PackOptions() {
     const int32_t ratio = StrToInt(Edit3.text());
     // Four bits hold the ratio; a larger value would spill into the switches above it.
     if (ratio < 0 || ratio > 15)
-        throw EConvertError(QStringLiteral("宽高倍率只能是 0 到 15 之间的整数，%1 超出了范围").arg(ratio));
+        throw EConvertError(QStringLiteral("宽高倍率只能是 0 到 15 之间的整数，%1 超出了范围。").arg(ratio));
     options |= static_cast<uint32_t>(ratio) << 16;
     if (ckBox1.isChecked()) options |= 1u << 20;
     if (ckBox2.isChecked()) options |= 1u << 21;
