@@ -148,7 +148,7 @@ def example_cases():
               ("rows 10", 292, 10, 0, 2), ("rows 10", 293, 10, 0, 2), ("columns 30", 2693, 0, 30, 2),
               ("joint", 2800, 0, 0, 2), ("joint", 921, 0, 0, 2), ("joint", 100, 0, 0, 2),
               ("joint", 10, 0, 0, 2), ("joint level 8", 500, 0, 0, 8), ("joint level 0", 1, 0, 0, 0),
-              ("both requested", 921, 32, 30, 2), ("rows 40", 900, 40, 0, 2), ("columns 30", 900, 0, 30, 2)]
+              ("both requested", 921, 32, 30, 2), ("largest", 2698, 90, 30, 0), ("largest", 2699, 90, 30, 0), ("rows 40", 900, 40, 0, 2), ("columns 30", 900, 0, 30, 2)]
     # Counts near the largest descriptor that can be drawn (928), every way of choosing the shape.
     for count in range(880, 935, 3):
         for rows, cols in ((0, 0), (count % 60 + 20, 0), (0, count % 20 + 11)):
@@ -189,7 +189,8 @@ ESCAPES = [b"\\\\", b"\\065", b"\\6", b"\\0x9", b"\\0XF", b"\\255", b"\\256", b"
            b"\\G001000", b"\\G810899", b"\\G810900", b"\\G811799", b"\\G811800", b"\\G-00001", b"\\G   003",
            b"\\G$FFFFF", b"\\G0x0010", b"\\g12", b"\\G", b"\\G+00005", b"\\G 1 2 3", b"\\X41", b"\\x4",
            b"\\xZZ", b"\\x7F", b"\\xff", b"\\X0", b"\\x", b"\\x09", b"\\x0A", b"\\x0d", b"\\q", b"\\ ", b"\\",
-           b"\\;", b"\\a"]
+           b"\\;", b"\\a", b"\\x-1", b"\\x 5", b"\\X+A", b"\\x$1", b"\\x0x", b"\\1 2", b"\\0x"]
+FIELD_BYTES = b"0123456789abcdefABCDEFgGxX$+- \\"
 PUNCT = b";<>@[\\]_`~!,:-.$/\"|*()?{}'"
 MIXED = b"0123456789&,:#-.$/+%*=^ "
 
@@ -213,8 +214,12 @@ def random_text(rng, cp):
         elif kind < 0.65:
             n = rng.choice([1, 5, 12, 13, 14, 15, 37, 38, 39, 40, 76, 77, 100, 150])
             piece = bytes(rng.choice(b"0123456789") for _ in range(n))
-        elif kind < 0.77:
+        elif kind < 0.73:
             piece = rng.choice(ESCAPES)
+        elif kind < 0.77:
+            # An escape form with a field of arbitrary, often malformed, characters.
+            piece = b"\\" + bytes([rng.choice(b"0123CcGgXx\\")]) + \
+                bytes(rng.choice(FIELD_BYTES) for _ in range(rng.randint(0, 7)))
         elif kind < 0.85:
             piece = bytes(rng.randrange(256) for _ in range(rng.randint(1, 8)))
         elif kind < 0.90:
@@ -276,6 +281,62 @@ def random_case(rng, index):
     bottom = model.wrap32(top + height)
     return Case(f"random {index}", text, cp=cp, mw=mw, mh=mh, rows=rows, cols=cols, options=options,
                 bounds=(left, top, right, bottom))
+
+
+# ---------------------------------------------------------------------------------------------
+def model_known_answers():
+    """Known results of sizing, error correction and rendering, held against the model alone (the
+    library meets them through the comparison). Returns a list of failures."""
+    failures = []
+
+    def expect(what, got, want):
+        if got != want:
+            failures.append(f"model {what}: {got}, expected {want}")
+
+    def shape(count, level, rows=0, cols=0):
+        s = model.Symbol(b"", 1252, (0, 0, 1, 1), 1, 1, rows, cols, (level + 1) << LEVEL)
+        s.count, s.ec_level = count, level
+        s.select_size()
+        return s.columns, s.rows
+
+    for args, want in [((1, 2), (2, 5)), ((10, 2), (3, 6)), ((100, 2), (9, 12)), ((1, 0), (1, 3)),
+                       ((500, 8), (30, 34)), ((10, 2, 5), (4, 5)), ((10, 2, 0, 3), (3, 7)),
+                       ((14, 2, 0, 2), (2, 12)), ((292, 2, 10), (30, 10)), ((293, 2, 10), (30, 10)),
+                       ((2693, 2, 0, 30), (30, 90)), ((5000, 2), (30, 90)), ((921, 2), (30, 31))]:
+        expect(f"shape for {args}", shape(*args), want)
+
+    for k, want in ((2, [322, 687]), (4, [603, 689, 543, 56])):
+        cw = [4, 1, 2, 3] + [0] * k
+        model.add_error_correction(cw, 4, k)
+        expect(f"error correction k={k}", cw[4:], want)
+
+    s = model.Symbol(b"", 1252, (0, 0, 1, 1), 1, 1, 10, 4, 3 << LEVEL)
+    s.rows, s.columns, s.ec_level = 10, 4, 2
+    expect("left indicators", [s.left_row_indicator(i) for i in range(6)], [3, 6, 3, 33, 36, 33])
+    expect("right indicators", [s.right_row_indicator(i) for i in range(6)], [3, 3, 6, 33, 33, 36])
+
+    r = model.run(b"", 1252, (0, 0, 1000, 1000), 2, 6, 0, 0, 0)
+    expect("empty text", (r["result"], r["slots"][:2]), (89, [2, 900]))
+    r = model.run(b"", 1252, (0, 0, 1000, 1000), 1, 2, 3, 3, 1 << LEVEL)
+    expect("3x3 first rectangles", r["rects"][:4], [(0, 0, 8, 6), (9, 0, 10, 6), (11, 0, 12, 6), (13, 0, 14, 6)])
+    expect("3x3 last rectangles", r["rects"][-5:],
+           [(102, 0, 109, 6), (110, 0, 111, 6), (114, 0, 115, 6), (116, 0, 117, 6), (119, 0, 120, 6)])
+    expect("3x3 bounds", r["bounds"], (0, 0, 120, 6))
+    for rot, want in ((1, [(0, 112, 6, 120), (0, 110, 6, 111)]), (2, [(0, 0, 6, 8), (0, 9, 6, 10)]),
+                      (3, [(112, 0, 120, 6), (110, 0, 111, 6)])):
+        r = model.run(b"", 1252, (0, 0, 1000, 1000), 1, 2, 3, 3, (rot << ROT) | (1 << LEVEL))
+        expect(f"3x3 rotation {rot}", r["rects"][:2], want)
+        expect(f"3x3 rotation {rot} bounds", r["bounds"], (0, 0, 120, 6) if rot == 3 else (0, 0, 6, 120))
+    r = model.run(b"", 1252, (0, 0, 1000, 1000), 1, 2, 3, 3, TRUNCATED | (1 << LEVEL))
+    expect("3x3 truncated", (r["result"], r["bounds"], r["rects"][-1]), (53, (0, 0, 86, 6), (85, 0, 86, 6)))
+    r = model.run(bytes_for_count(2698), 1252, (0, 0, 9999, 9999), 1, 1, 90, 30, 1 << LEVEL)
+    # 11529 bars, less the 4 of the descriptor, which lies above 928 and fails with code 3.
+    expect("largest symbol", r["result"], 3 * 65536 + 11529 - 4)
+    for bounds, want in (((0, 0, 999, 999), 16), ((0, 0, 999, 100), 10), ((0, 0, 999, 9), 0)):
+        s = model.Symbol(b"", 1252, bounds, 2, 1, 10, 1, 8 << RATIO)
+        s.rows = 10
+        expect(f"row height in {bounds}", s.calc_row_height(), want)
+    return failures
 
 
 # ---------------------------------------------------------------------------------------------
@@ -372,12 +433,15 @@ def compare(case, lib, mod):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--driver", required=True)
-    ap.add_argument("--cases", type=int, default=3000)
+    ap.add_argument("--cases", type=int, default=4000)
     ap.add_argument("--seed", type=int, default=417)
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
 
     started = time.monotonic()
+    own = model_known_answers()
+    for f in own:
+        print(f)
     rng = random.Random(args.seed)
     cases = anchor_cases() + example_cases() + [random_case(rng, i) for i in range(args.cases)]
     lib_results = [None] * len(cases)
@@ -407,7 +471,7 @@ def main():
     print(f"{len(cases)} cases ({entry_checked} also through DrawPDF417), {expected} known to differ, "
           f"{time.monotonic() - started:.1f} s")
     print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return 1 if failed or own else 0
 
 
 if __name__ == "__main__":
