@@ -379,7 +379,9 @@ def parse_driver_line(line):
 def run_driver(driver, cases, code_page):
     env = dict(os.environ, ORVANE_CODEPAGE=str(code_page))
     text = "".join(c.line() + "\n" for c in cases)
-    proc = subprocess.run([driver], input=text, capture_output=True, text=True, env=env, check=True)
+    proc = subprocess.run([driver], input=text, capture_output=True, text=True, env=env)
+    if proc.returncode != 0:
+        raise RuntimeError(f"driver failed with {proc.returncode} at code page {code_page}:\n{proc.stderr[-3000:]}")
     lines = proc.stdout.splitlines()
     if len(lines) != len(cases):
         raise RuntimeError(f"driver gave {len(lines)} lines for {len(cases)} cases")

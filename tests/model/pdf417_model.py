@@ -250,7 +250,7 @@ class Symbol:
             return Item(False, 0x5C), p + 2
         if 0x30 <= nxt <= 0x39:
             value = read_number(field(p + 1, 3))
-            if value > 255:
+            if value > 255:  # names no byte: refused like a GLI number out of range
                 self.error = 2
                 value = 0
             return Item(False, value), p + 4
