@@ -5,6 +5,7 @@
 #include "orvane/orvane.h"
 #include "platform/bmp_file.h"
 #include "platform/emf_recorder.h"
+#include "platform/output_scale.h"
 #include "platform/png_file.h"
 #include "platform/svg_recorder.h"
 
@@ -61,14 +62,6 @@ std::string TooLarge(int64_t width, int64_t height, int dpi, const std::string& 
 
 }  // namespace
 
-int64_t ScaleLength(int dpi, int64_t length) {
-    const int64_t product = static_cast<int64_t>(dpi) * length;
-    int64_t quotient = product / kScreenDpi;
-    const int64_t twiceRemainder = 2 * (product % kScreenDpi);
-    if (twiceRemainder > kScreenDpi || (twiceRemainder == kScreenDpi && quotient % 2 != 0)) ++quotient;
-    return quotient;
-}
-
 bool MeasurePicture(const Settings& s, std::u16string_view text, Geometry& geometry, std::string& error) {
     // The preview first: module sizes in screen pixels, measured within the preview's area.
     RECT preview{0, 0, kPreviewAreaWidth, kPreviewAreaHeight};
@@ -82,16 +75,16 @@ bool MeasurePicture(const Settings& s, std::u16string_view text, Geometry& geome
 
     // Then as the designer's export does: module sizes and the preview's size scaled to the
     // output resolution, and the symbol measured again within the scaled size.
-    const int64_t moduleWidth = ScaleLength(s.dpi, s.moduleWidth);
-    const int64_t moduleHeight = ScaleLength(s.dpi, s.moduleHeight);
+    const int64_t moduleWidth = platform::ScaleLength(s.dpi, s.moduleWidth, kScreenDpi);
+    const int64_t moduleHeight = platform::ScaleLength(s.dpi, s.moduleHeight, kScreenDpi);
     if (moduleWidth < 1 || (s.ratio == 0 && !s.fitHeight && moduleHeight < 1)) {
         error = "a module of " + std::to_string(moduleWidth < 1 ? s.moduleWidth : s.moduleHeight) +
                 " screen pixels is less than one pixel at " + std::to_string(s.dpi) +
                 " dpi: raise --dpi or the module size";
         return false;
     }
-    const int64_t areaWidth = ScaleLength(s.dpi, previewWidth);
-    const int64_t areaHeight = ScaleLength(s.dpi, previewHeight);
+    const int64_t areaWidth = platform::ScaleLength(s.dpi, previewWidth, kScreenDpi);
+    const int64_t areaHeight = platform::ScaleLength(s.dpi, previewHeight, kScreenDpi);
     // Refuse early what would overflow the library's 32-bit coordinates; the limit check below
     // covers everything else once the exact size is known.
     constexpr int64_t kCoordinateLimit = std::numeric_limits<int32_t>::max() / 4;

@@ -22,8 +22,6 @@ inline constexpr int kMargin = 4;
 inline constexpr int64_t kMaxSide = 20000;
 inline constexpr int64_t kMaxBitmapBytes = 400LL * 1024 * 1024;
 
-// dpi x length / 96 to the nearest integer, halves to the even neighbour.
-int64_t ScaleLength(int dpi, int64_t length);
 
 // The output geometry: module sizes and picture size in output pixels, margins included.
 struct Geometry {

@@ -13,6 +13,7 @@
 #include "platform/emf_recorder.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"
+#include "platform/output_scale.h"
 
 class QScreen;
 
@@ -30,9 +31,8 @@ inline constexpr int64_t kMaxBitmapBytes = 128LL * 1024 * 1024;
 // The bars start this far inside a bitmap or metafile.
 inline constexpr int32_t kOutputMargin = 4;
 
-// dpi x length / screenDpi to the nearest integer, halves to the even neighbour. The product
-// is formed in 64 bits: 9999 dpi times a long preview would overflow 32.
-int64_t ScaleLength(int32_t dpi, int64_t length, int32_t screenDpi);
+// Screen pixels to output pixels, the rule the command-line tool shares.
+using platform::ScaleLength;
 
 // Module sizes and the output rectangle (0, 0, symbol width + 8, symbol height + 8) at one
 // resolution.
