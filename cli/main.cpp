@@ -62,14 +62,13 @@ bool ToText(std::string_view bytes, std::u16string& text, std::string& error) {
     return true;
 }
 
-// The library converts the text to the ANSI code page: false when characters will not survive.
-bool Representable(const std::u16string& text) {
-    const uint32_t codePage = platform::GetACP();
+// The encoder converts the text to the chosen code page: false when characters will not survive.
+bool Representable(const std::u16string& text, uint32_t codePage) {
     return platform::MultiByteToWideChar(codePage, platform::WideCharToMultiByte(codePage, text)) == text;
 }
 
-void WarnUnrepresentable(const std::string& where) {
-    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << platform::GetACP()
+void WarnUnrepresentable(const std::string& where, uint32_t codePage) {
+    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << codePage
               << " and become '?'; choose another with --codepage\n";
 }
 
@@ -112,7 +111,7 @@ int RunSingle(const cli::Settings& settings) {
         Error(error);
         return kFailure;
     }
-    if (!Representable(text)) WarnUnrepresentable("");
+    if (!Representable(text, settings.CodePage())) WarnUnrepresentable("", settings.CodePage());
     if (!cli::MakePicture(settings, text, picture, error) || !Write(settings.output, picture, error)) {
         Error(error);
         return kFailure;
@@ -152,9 +151,9 @@ int RunBatch(const cli::Settings& settings) {
         std::vector<uint8_t> picture;
         bool ok = ToText(lines[i], text, error);
         if (ok) {
-            if (!Representable(text)) {
+            if (!Representable(text, settings.CodePage())) {
                 if (progress) std::cerr << "\r\033[K";
-                WarnUnrepresentable(where);
+                WarnUnrepresentable(where, settings.CodePage());
             }
             ok = cli::MakePicture(settings, text, picture, error) && Write(path, picture, error);
         }
@@ -173,21 +172,6 @@ int RunBatch(const cli::Settings& settings) {
     }
     if (progress) std::cerr << "orvane: " << made << " symbols written\n";
     return 0;
-}
-
-// The library reads ORVANE_CODEPAGE once, when it is loaded, which happened before main: to
-// change it, run this program again with the variable set.
-int SwitchCodePage(uint32_t codePage, char** argv) {
-    const std::string value = std::to_string(codePage);
-    const char* current = std::getenv("ORVANE_CODEPAGE");
-    if (current != nullptr && value == current) return -1;
-    if (::setenv("ORVANE_CODEPAGE", value.c_str(), 1) != 0) {
-        Error("cannot set ORVANE_CODEPAGE: " + std::string(std::strerror(errno)));
-        return kFailure;
-    }
-    ::execv("/proc/self/exe", argv);
-    Error("cannot restart with code page " + value + ": " + std::strerror(errno));
-    return kFailure;
 }
 
 }  // namespace
@@ -209,9 +193,6 @@ int main(int argc, char** argv) {
     if (settings.version) {
         std::cout << "orvane " ORVANE_VERSION "\n";
         return 0;
-    }
-    if (settings.codePage) {
-        if (const int status = SwitchCodePage(*settings.codePage, argv); status >= 0) return status;
     }
     return settings.batchFile ? RunBatch(settings) : RunSingle(settings);
 }

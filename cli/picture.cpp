@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/bmp_file.h"
 #include "platform/emf_recorder.h"
@@ -42,11 +43,10 @@ std::string LibraryError(uint32_t code, const Settings& s) {
     }
 }
 
-// One call of DrawPDF417 with the settings and the given module sizes.
+// One call of the encoder with the settings, their code page and the given module sizes.
 uint32_t Draw(HDC dc, const Settings& s, std::u16string_view text, RECT& bounds, int moduleWidth, int moduleHeight) {
-    const std::u16string terminated(text);
-    return DrawPDF417(dc, terminated.c_str(), &bounds, nullptr, moduleWidth, moduleHeight, s.rows, s.columns, s.color,
-                      s.Options());
+    return orvane::DrawSymbol(dc, text, bounds, nullptr, moduleWidth, moduleHeight, s.rows, s.columns, s.color,
+                              s.Options(), s.CodePage());
 }
 
 std::string SizeText(int64_t width, int64_t height, int dpi) {

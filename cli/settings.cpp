@@ -55,6 +55,8 @@ uint32_t Settings::Options() const {
     return options;
 }
 
+uint32_t Settings::CodePage() const { return codePage.value_or(platform::GetACP()); }
+
 std::optional<COLORREF> ParseColor(std::string_view text) {
     if (text.size() == 7 && text[0] == '#') {
         unsigned value = 0;

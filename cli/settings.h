@@ -33,12 +33,14 @@ struct Settings {
     bool escapes = false;
     bool fitHeight = false;
     int dpi = 300;
-    std::optional<uint32_t> codePage;  // --codepage
+    std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
     bool help = false;
     bool version = false;
 
     // The option word for DrawPDF417; the extended-syntax bit is set as the designer does.
     uint32_t Options() const;
+    // The code page the text is converted to.
+    uint32_t CodePage() const;
 };
 
 struct ParsedCommandLine {

@@ -60,11 +60,10 @@ public:
     static constexpr int kMaxRows = 90;
     static constexpr int kMinRows = 3;
 
-    // Create: converts the text in `codePage`, copies the arguments and decodes the options.
-    // Does not build; DrawPDF417 calls Build next.
+    // Create: converts the text to `codePage`, copies the arguments and decodes the options.
+    // Does not build; DrawSymbol calls Build next.
     TPDF417Barcode(std::u16string_view text, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
-                   int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
-                   uint32_t codePage = platform::GetACP());
+                   int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options, uint32_t codePage);
     // The same, from text already in 8-bit form (tests and tools that build codewords directly).
     TPDF417Barcode(std::string text8, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
                    int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options, uint32_t codePage);

@@ -1,10 +1,10 @@
 // The library's one exported function.
 #define ORVANE_BUILDING_LIBRARY
-#include <new>
 #include <string_view>
 
-#include "barcode.h"
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
+#include "platform/codepage.h"
 
 extern "C" ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds, RECT* RectBuffer,
                                           int32_t ModuleWidth, int32_t ModuleHeight, int32_t Rows,
@@ -13,11 +13,8 @@ extern "C" ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT
     if (Bounds == nullptr) return ORVANE_ERR_DOES_NOT_FIT << 16;
     try {
         const std::u16string_view text = Text != nullptr ? std::u16string_view(Text) : std::u16string_view();
-        // The symbol object holds a 2701-slot buffer; keep it off the caller's stack.
-        auto barcode = std::make_unique<orvane::TPDF417Barcode>(text, *Bounds, RectBuffer, ModuleWidth,
-                                                                ModuleHeight, Rows, Columns, Options);
-        barcode->Build();
-        return barcode->Render(DC, Color, *Bounds);
+        return orvane::DrawSymbol(DC, text, *Bounds, RectBuffer, ModuleWidth, ModuleHeight, Rows, Columns, Color,
+                                  Options, platform::GetACP());
     } catch (...) {
         // Only running out of memory can get here; report it as a symbol that could not be made.
         return ORVANE_ERR_DOES_NOT_FIT << 16;

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
+#include "platform/codepage.h"
 #include "platform/memory_bitmap.h"
+#include "support/scan.h"
 
 namespace {
 
@@ -89,6 +92,34 @@ TEST(DrawPDF417, OutlandishGeometryStaysDefined) {
         EXPECT_LT(result >> 16, 4u);
     }
     EXPECT_EQ(DrawPDF417(nullptr, u"", nullptr, nullptr, 1, 1, 0, 0, 0, 0), 1u << 16);
+}
+
+// The code page is an input of each call: calls in one process may alternate between code pages,
+// and DrawPDF417 is the same call with the code page fixed at load.
+TEST(DrawSymbol, TakesTheCodePagePerCall) {
+    const std::u16string text = u"中文 ABCDEF";
+    const auto scan = [&](uint32_t codePage) {
+        RECT extent{8, 8, 5000, 5000};
+        const uint32_t measured = orvane::DrawSymbol(nullptr, text, extent, nullptr, 2, 6, 0, 0, 0, 0, codePage);
+        EXPECT_LT(measured, 0x10000u);
+        platform::MemoryBitmap bitmap(extent.Right + 8, extent.Bottom + 8, 24);
+        RECT target{8, 8, 5000, 5000};
+        EXPECT_EQ(orvane::DrawSymbol(bitmap.handle(), text, target, nullptr, 2, 6, 0, 0, 0, 0, codePage), measured);
+        return testing_support::ScanPdf417(bitmap).value_or("(not read)");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(scan(936), "\xD6\xD0\xCE\xC4 ABCDEF");
+        EXPECT_EQ(scan(1252), "?? ABCDEF");
+    }
+
+    std::vector<RECT> fromEntry(400), fromCore(400);
+    RECT a{0, 0, 900, 900}, b = a;
+    const uint32_t entry = DrawPDF417(nullptr, text.c_str(), &a, fromEntry.data(), 2, 6, 0, 0, 0, 3u << 8);
+    const uint32_t core = orvane::DrawSymbol(nullptr, text, b, fromCore.data(), 2, 6, 0, 0, 0, 3u << 8, platform::GetACP());
+    ASSERT_EQ(entry, core);
+    EXPECT_EQ(a.Right, b.Right);
+    EXPECT_EQ(a.Bottom, b.Bottom);
+    for (std::size_t i = 0; i < ORVANE_COUNT(entry); ++i) EXPECT_EQ(fromEntry[i].Left, fromCore[i].Left) << i;
 }
 
 }  // namespace

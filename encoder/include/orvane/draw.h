@@ -1,0 +1,20 @@
+// The encoder's C++ entry: DrawPDF417 with the code page chosen per call. Programs that link the
+// encoder statically (the command-line tool, and any caller that offers a choice of encoding)
+// use it; DrawPDF417 itself passes the code page fixed when the library loads.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/gdi.h"
+
+namespace orvane {
+
+// Encodes `text` converted to `codePage` (1252, 936, 950, 932, 949, or 65001 for UTF-8; others
+// are treated as 1252) and paints it on `dc` (null = measure only) at `bounds`, exactly as
+// DrawPDF417 does; writes the extent back into `bounds` and returns the result word.
+uint32_t DrawSymbol(HDC dc, std::u16string_view text, RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
+                    int32_t moduleHeight, int32_t rows, int32_t columns, COLORREF color, uint32_t options,
+                    uint32_t codePage);
+
+}  // namespace orvane
