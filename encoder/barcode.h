@@ -34,6 +34,7 @@ struct TItem {
     int32_t value = 0;          // character value or raw codeword
     int prefixCount = 0;        // GLI only: codewords that come before the value
     std::array<int32_t, 2> prefix{};
+    bool IsGli() const { return prefixCount > 0; }
 };
 
 // A digit group: "1" followed by 1 to 38 digits.

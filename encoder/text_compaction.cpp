@@ -20,13 +20,26 @@ constexpr uint16_t kPad = 29;  // completes a half codeword
 bool InSet(uint8_t subModeSet, int subMode) { return subMode < smNone && (subModeSet >> subMode) & 1; }
 
 // Completes a pending half with the pad value. In Punctuation that value is the latch to Alpha,
-// so the sub-mode follows it there to stay in step with a reader. Elsewhere it is the shift ps:
-// harmless before a byte shift or a raw codeword, but a reader that carries a shift across a GLI
-// (zxing-cpp does) applies it to the first text value after the GLI.
+// so the sub-mode follows it there to stay in step with a reader. Elsewhere it is the shift ps,
+// harmless before a byte shift or a raw codeword: a reader applies it to nothing, or the raw
+// codeword is the caller's own stream, whose meaning depends on the reader's state anyway.
 int PadPendingHalf(TPDF417Barcode& symbol, int subMode) {
     if (!symbol.FHalfPending) return subMode;
     symbol.EmitHalf(kPad);
     return subMode == smPunctuation ? smAlpha : subMode;
+}
+
+// Completes a pending half before a GLI. Readers carry a pending shift across the GLI and apply
+// it to the first text value after it, so the half is completed with a latch instead (ml in
+// Alpha and Lower, al in Mixed and Punctuation), and the sub-mode follows the latch.
+int LatchPendingHalf(TPDF417Barcode& symbol, int subMode) {
+    if (!symbol.FHalfPending) return subMode;
+    switch (subMode) {
+    case smAlpha:
+    case smLower: symbol.EmitHalf(kMl); return smMixed;
+    case smMixed: symbol.EmitHalf(kAl); return smAlpha;
+    default: symbol.EmitHalf(kPal); return smAlpha;
+    }
 }
 
 }  // namespace
@@ -118,7 +131,7 @@ void TPDF417Barcode::EncodeText(int32_t& pos, int32_t last) {
     do {
         const TItem item = ReadItem(pos, last);
         if (item.isCodeword) {
-            subMode = PadPendingHalf(*this, subMode);
+            subMode = item.IsGli() ? LatchPendingHalf(*this, subMode) : PadPendingHalf(*this, subMode);
             for (int i = 0; i < item.prefixCount; ++i) AddCodeword(item.prefix[static_cast<std::size_t>(i)]);
             AddCodeword(item.value);
         } else if (item.value >= 0 && item.value < static_cast<int32_t>(TextTable.size()) &&

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GliEmptyField", R"(ABCDEF\G)", {1, 63, 125, 927, 0}},
         Case{"GliCutOff", R"(ABCDEF\G3)", {1, 63, 125, 927, 3}},
         Case{"GliBlanks", R"(ABCDEF\G   003)", {1, 63, 125, 927, 3}},
-        Case{"GliMidText", R"(ABC\G000003CDEF)", {1, 89, 927, 3, 63, 125}},
+        // A half pending before a GLI is completed with a latch, which the sub-mode follows: C
+        // then needs al back to Alpha.
+        Case{"GliMidText", R"(ABC\G000003CDEF)", {1, 88, 927, 3, 842, 94, 179}},
+        Case{"GliMidLower", R"(abcd\G000003efgh)", {810, 32, 118, 927, 3, 814, 156, 239}},
+        Case{"GliMidMixed", R"(AB12\G000003CDEF)", {1, 841, 88, 927, 3, 63, 125}},
         Case{"Gli899", R"(ABCDEF\g000899)", {1, 63, 125, 927, 899}},
         Case{"Gli900", R"(ABCDEF\G000900)", {1, 63, 125, 926, 0, 0}},
         Case{"Gli1000", R"(ABCDEF\G001000)", {1, 63, 125, 926, 0, 100}},

@@ -192,6 +192,27 @@ TEST(RoundTrip, RandomTexts) {
     }
 }
 
+// A GLI after an odd number of text values: the half before it must be completed in a way that a
+// reader does not carry into the text after the GLI, in every sub-mode. Before a byte shift and
+// a raw codeword the pad 29 stays, and those must read back as before.
+TEST(RoundTrip, GliAfterOddTextValues) {
+    const struct {
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {R"(ABC\G000003CDEF)", "ABCCDEF"},               // Alpha
+        {R"(abcd\G000003efgh)", "abcdefgh"},             // Lower
+        {R"(AB12\G000003CDEF)", "AB12CDEF"},             // Mixed
+        {R"(A1b\G000003xyz)", "A1bxyz"},                 // Lower, reached through Mixed
+        {R"(AB;;;\G000003CD;;)", "AB;;;CD;;"},           // Punctuation
+        {R"(a1;;\G000003;bc\G000026d)", "a1;;;bcd"},     // two GLIs, each after odd text
+        {R"(A;\G000003;B\G000026cd)", "A;;Bcd"},         // a shifted character before the GLI
+        {R"(ABC\xE9DEF abc\x01def)", "ABC\xE9" "DEF abc\x01" "def"},  // byte shifts
+        {R"(ABC\C900DEF)", "ABCDEF"},                    // a raw latch to text compaction
+    };
+    for (const auto& c : cases) ExpectRoundTrip({c.text, c.text, c.expected, 1252, true}, Shape{});
+}
+
 // Shapes at the edges of the symbology: the widest and tallest symbols whose length
 // descriptor still fits one codeword, the fewest rows, and requested rows or columns alone.
 TEST(RoundTrip, ExtremeShapes) {

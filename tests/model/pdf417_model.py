@@ -290,13 +290,24 @@ class Symbol:
                 return ALPHA
         return mode
 
+    def latch_pending(self, mode):
+        """Completes a pending half before a GLI with a latch that readers do not carry across it:
+        ml in Alpha and Lower, al (28) in Mixed, al (29) in Punctuation."""
+        if not self.half_pending:
+            return mode
+        if mode in (ALPHA, LOWER):
+            self.emit_half(28)
+            return MIXED
+        self.emit_half(28 if mode == MIXED else 29)
+        return ALPHA
+
     def encode_text(self, pos, last):
         mode = ALPHA
         self.half_pending = False
         while True:
             item, pos = self.read_item(pos, last)
             if item.is_codeword:
-                mode = self.pad_pending(mode)
+                mode = self.latch_pending(mode) if item.prefix else self.pad_pending(mode)
                 for c in item.prefix:
                     self.add_codeword(c)
                 self.add_codeword(item.value)
