@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/gdi.h"
+#include "orvane/device.h"
 
 #ifdef __cplusplus
 extern "C" {
