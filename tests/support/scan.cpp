@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-std::optional<std::string> ScanPdf417Grey(const std::vector<uint8_t>& grey, int width, int height) {
+std::optional<ScannedSymbol> ScanPdf417Symbol(const std::vector<uint8_t>& grey, int width, int height) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::PDF417);
     hints.setTryHarder(true);
@@ -13,10 +13,17 @@ std::optional<std::string> ScanPdf417Grey(const std::vector<uint8_t>& grey, int 
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid()) return std::nullopt;
     const auto& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    return ScannedSymbol{std::string(bytes.begin(), bytes.end()), result.sequenceIndex(), result.sequenceSize(),
+                         result.sequenceId()};
 }
 
-std::optional<std::string> ScanPdf417(const platform::MemoryBitmap& bitmap) {
+std::optional<std::string> ScanPdf417Grey(const std::vector<uint8_t>& grey, int width, int height) {
+    auto symbol = ScanPdf417Symbol(grey, width, height);
+    if (!symbol) return std::nullopt;
+    return std::move(symbol->bytes);
+}
+
+std::vector<uint8_t> GreyOf(const platform::MemoryBitmap& bitmap) {
     std::vector<uint8_t> grey(static_cast<std::size_t>(bitmap.width()) * bitmap.height());
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -24,7 +31,11 @@ std::optional<std::string> ScanPdf417(const platform::MemoryBitmap& bitmap) {
             grey[static_cast<std::size_t>(y) * bitmap.width() + x] =
                 static_cast<uint8_t>((299 * ORVANE_GET_R(c) + 587 * ORVANE_GET_G(c) + 114 * ORVANE_GET_B(c)) / 1000);
         }
-    return ScanPdf417Grey(grey, bitmap.width(), bitmap.height());
+    return grey;
+}
+
+std::optional<std::string> ScanPdf417(const platform::MemoryBitmap& bitmap) {
+    return ScanPdf417Grey(GreyOf(bitmap), bitmap.width(), bitmap.height());
 }
 
 }  // namespace testing_support

@@ -1,0 +1,103 @@
+// Macro PDF417 (structured append): a text too long for one symbol is split into segments, each
+// drawn as a symbol whose data end with a control block that lets a reader join them again.
+// Part of the C++ core used by the tool and the designer; DrawPDF417 knows nothing of it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi.h"
+
+namespace orvane {
+
+class TPDF417Barcode;
+
+// Codewords of the control block.
+inline constexpr int32_t kMacroTerminator = 922;      // ends the control block of the last segment
+inline constexpr int32_t kMacroOptionalField = 923;   // followed by a field number and its value
+inline constexpr int32_t kMacroControlBlock = 928;    // starts the control block
+inline constexpr int32_t kMacroFieldFileName = 0;     // text compaction
+inline constexpr int32_t kMacroFieldSegmentCount = 1; // numeric compaction, always two codewords
+inline constexpr int32_t kMacroMaxSegments = 99999;   // the index field holds 0 to 99998
+inline constexpr int kMacroMaxFileIdCodewords = 30;
+inline constexpr std::size_t kMacroMaxFileName = 64;
+
+// Result codes of a split, the first two as in DrawPDF417's result word.
+inline constexpr uint32_t kMacroOk = 0;
+inline constexpr uint32_t kMacroDoesNotFit = 1;       // one character and its control block do not fit
+inline constexpr uint32_t kMacroBadGli = 2;           // a GLI escape names a number that cannot be encoded
+inline constexpr uint32_t kMacroBadOption = 4;        // file ID or file name not acceptable
+
+struct TMacroOptions {
+    std::vector<int32_t> fileId;  // codewords 0 to 899; empty: derived from the data
+    std::string fileName;         // printable ASCII; empty: no file-name field
+};
+
+// What every segment of a set is drawn with: the symbol request the split was made for.
+struct TMacroRequest {
+    int32_t rows = 0;       // 0 or less: automatic, as for DrawPDF417
+    int32_t columns = 0;
+    uint32_t options = 0;   // DrawPDF417's option word (level, escapes; the rest only for drawing)
+    uint32_t codePage = 0;  // code page of the converted text
+};
+
+struct TMacroSegment {
+    std::size_t begin = 0;            // byte range of the converted text this segment carries
+    std::size_t end = 0;
+    std::vector<int32_t> data;        // data codewords of the range
+    std::vector<int32_t> controlBlock;
+};
+
+struct TMacroSet {
+    uint32_t error = kMacroOk;
+    TMacroRequest request;
+    std::string text8;                // the text in the request's code page
+    std::vector<int32_t> fileId;
+    std::vector<TMacroSegment> segments;
+};
+
+// The control block of segment `index` (0-based) of `count`: 928, the index, the file ID, the
+// segment count, the file name when `fileName` holds its text-compaction codewords, and 922 on
+// the last segment.
+std::vector<int32_t> MacroControlBlock(int32_t index, int32_t count, std::span<const int32_t> fileId,
+                                       std::span<const int32_t> fileName);
+
+// A file ID written as digits in groups of three, each group 000 to 899 ("017053"); nothing
+// when the text is not of that form or longer than kMacroMaxFileIdCodewords groups.
+std::optional<std::vector<int32_t>> ParseMacroFileId(std::string_view digits);
+// The file ID as readers report it: each codeword as three digits.
+std::string MacroFileIdText(std::span<const int32_t> fileId);
+// A file ID of three codewords derived from the bytes of the text.
+std::vector<int32_t> DeriveMacroFileId(std::string_view text8);
+
+// True for a file name the control block can carry: 1 to kMacroMaxFileName printable ASCII
+// characters.
+bool IsMacroFileNameValid(std::string_view name);
+// Text-compaction codewords of a valid file name.
+std::vector<int32_t> MacroFileNameCodewords(std::string_view name);
+
+// Byte offsets where a segment may start or end, 0 and the text's length included: between
+// characters of the code page and never inside an escape, reading from the start of the text.
+std::vector<std::size_t> MacroCutPoints(const std::string& text8, const TMacroRequest& request);
+
+// Splits the text into as few segments as the requested size and level allow, never inside a
+// character of the code page or an escape. Deterministic.
+TMacroSet SplitMacro(std::u16string_view text, const TMacroRequest& request, const TMacroOptions& options);
+TMacroSet SplitMacro8(std::string text8, const TMacroRequest& request, const TMacroOptions& options);
+
+// The symbol of segment `index`, built and ready to render: data, pads, control block, error
+// correction. FError is set when the segment cannot be built.
+std::unique_ptr<TPDF417Barcode> BuildMacroSegment(const TMacroSet& set, std::size_t index, const RECT& bounds,
+                                                  RECT* rectBuffer, int32_t moduleWidth, int32_t moduleHeight);
+
+// Draws segment `index` of a set the way DrawPDF417 draws a text (same result word, same use of
+// `bounds` and `rectBuffer`); the pad codewords stand between the data and the control block.
+uint32_t DrawMacroSegment(HDC dc, const TMacroSet& set, std::size_t index, RECT& bounds, RECT* rectBuffer,
+                          int32_t moduleWidth, int32_t moduleHeight, COLORREF color);
+
+}  // namespace orvane

@@ -1,0 +1,197 @@
+// Splitting a text into Macro PDF417 segments, and drawing one segment as a symbol.
+#include <algorithm>
+#include <memory>
+
+#include "barcode.h"
+#include "macro_pdf417.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr uint32_t kUtf8CodePage = 65001;
+constexpr int32_t kMaxDescriptor = 928;  // the length descriptor is one codeword
+// No segment carries more bytes than this: 928 codewords hold at most about 2 700 digits, and an
+// escape of 8 bytes yields at least one codeword.
+constexpr std::size_t kMaxSegmentBytes = 8 * 928;
+
+std::unique_ptr<TPDF417Barcode> NewSymbol(std::string text8, const TMacroRequest& request, const RECT& bounds,
+                                          RECT* rectBuffer, int32_t moduleWidth, int32_t moduleHeight) {
+    return std::make_unique<TPDF417Barcode>(std::move(text8), bounds, rectBuffer, moduleWidth, moduleHeight,
+                                            request.rows, request.columns, request.options, request.codePage);
+}
+
+// Fills the buffer with data, pads and control block, sizes the symbol for them and adds error
+// correction. The control block takes the last data slots, so the pads stand before it: a
+// reader refuses anything after the block.
+void LoadSegment(TPDF417Barcode& symbol, std::span<const int32_t> data, std::span<const int32_t> block) {
+    symbol.FCodewords.fill(kLatchText);
+    symbol.FCodewordCount = 1;
+    for (const int32_t codeword : data) symbol.AddCodeword(codeword);
+    symbol.FCodewordCount += static_cast<int32_t>(block.size());
+    if (symbol.FCodewordCount > TPDF417Barcode::kSlots) {
+        symbol.FError = kMacroDoesNotFit;
+        return;
+    }
+    symbol.FinishBuild();
+    if (symbol.FError != 0) return;
+    const int32_t capacity = symbol.FCodewords[0];
+    if (capacity > kMaxDescriptor) {
+        symbol.FError = kMacroDoesNotFit;
+        return;
+    }
+    std::copy(block.begin(), block.end(), symbol.FCodewords.begin() + (capacity - static_cast<int32_t>(block.size())));
+    symbol.AddErrorCorrection(capacity);
+}
+
+}  // namespace
+
+std::vector<std::size_t> MacroCutPoints(const std::string& text8, const TMacroRequest& request) {
+    const RECT bounds{0, 0, 0, 0};
+    const auto symbol = NewSymbol(text8, request, bounds, nullptr, 1, 1);
+    TPDF417Barcode& whole = *symbol;
+    std::vector<std::size_t> cuts;
+    const int32_t last = whole.Last();
+    for (int32_t p = 1; p <= last;) {
+        cuts.push_back(static_cast<std::size_t>(p - 1));
+        const uint8_t b = whole.Byte(p);
+        int32_t next = p + 1;
+        if (whole.FCodePage == kUtf8CodePage && b >= 0x80) {
+            while (next <= last && (whole.Byte(next) & 0xC0) == 0x80) ++next;
+        } else if (whole.IsDoubleByte(p, last)) {
+            next = p + 2;
+        } else if (whole.FEscapes && b == '\\') {
+            next = p;
+            whole.ReadItem(next, last);
+        }
+        p = std::min(next, last + 1);
+    }
+    cuts.push_back(static_cast<std::size_t>(last));
+    return cuts;
+}
+
+namespace {
+
+class Splitter {
+public:
+    Splitter(const TMacroSet& set, std::span<const int32_t> fileName) : FSet(set), FFileName(fileName) {}
+
+    // Data codewords of a byte range when they fit one segment with its control block; `error`
+    // receives a GLI failure of the range.
+    std::optional<std::vector<int32_t>> Fit(std::size_t begin, std::size_t end, bool last, uint32_t& error) const {
+        const RECT bounds{0, 0, 0, 0};
+        auto symbol = NewSymbol(FSet.text8.substr(begin, end - begin), FSet.request, bounds, nullptr, 1, 1);
+        symbol->EncodeData();
+        error = symbol->FError;
+        symbol->FError = 0;
+        if (symbol->FCodewordCount >= TPDF417Barcode::kSlots) return std::nullopt;
+        std::vector<int32_t> data(symbol->FCodewords.begin() + 1, symbol->FCodewords.begin() + symbol->FCodewordCount);
+        // The block's length depends only on whether the segment is the last.
+        const std::vector<int32_t> block = MacroControlBlock(0, last ? 1 : 2, FSet.fileId, FFileName);
+        LoadSegment(*symbol, data, block);
+        if (symbol->FError != 0) return std::nullopt;
+        return data;
+    }
+
+private:
+    const TMacroSet& FSet;
+    std::span<const int32_t> FFileName;
+};
+
+}  // namespace
+
+TMacroSet SplitMacro(std::u16string_view text, const TMacroRequest& request, const TMacroOptions& options) {
+    return SplitMacro8(platform::WideCharToMultiByte(request.codePage, text), request, options);
+}
+
+TMacroSet SplitMacro8(std::string text8, const TMacroRequest& request, const TMacroOptions& options) {
+    TMacroSet set;
+    set.request = request;
+    set.text8 = std::move(text8);
+    if (!options.fileName.empty() && !IsMacroFileNameValid(options.fileName)) {
+        set.error = kMacroBadOption;
+        return set;
+    }
+    if (options.fileId.size() > static_cast<std::size_t>(kMacroMaxFileIdCodewords) ||
+        std::any_of(options.fileId.begin(), options.fileId.end(), [](int32_t c) { return c < 0 || c >= 900; })) {
+        set.error = kMacroBadOption;
+        return set;
+    }
+    set.fileId = options.fileId.empty() ? DeriveMacroFileId(set.text8) : options.fileId;
+    const std::vector<int32_t> fileName =
+        options.fileName.empty() ? std::vector<int32_t>() : MacroFileNameCodewords(options.fileName);
+
+    const std::vector<std::size_t> cuts = MacroCutPoints(set.text8, request);
+    const Splitter splitter(set, fileName);
+
+    // Greedy: each segment takes the longest run of characters that fits. The encoded length
+    // grows with the range almost everywhere, so a binary search finds the end, and a short walk
+    // beyond it catches the rare longer range that encodes shorter (a run reaching 14 digits).
+    constexpr std::size_t kWalkBeyond = 8;
+    std::size_t from = 0;  // index into cuts
+    const std::size_t lastCut = cuts.size() - 1;
+    do {
+        uint32_t error = 0;
+        std::optional<std::vector<int32_t>> best;
+        std::size_t bestTo = from;
+        const auto tryTo = [&](std::size_t to) {
+            uint32_t rangeError = 0;
+            auto data = splitter.Fit(cuts[from], cuts[to], to == lastCut, rangeError);
+            if (data) {
+                best = std::move(data);
+                bestTo = to;
+                error = rangeError;
+            }
+            return best.has_value() && bestTo == to;
+        };
+        if (!(cuts[lastCut] - cuts[from] <= kMaxSegmentBytes && tryTo(lastCut))) {
+            std::size_t lo = from + 1;  // candidates for the end, as indexes into cuts
+            std::size_t hi = std::min(lastCut, from + kMaxSegmentBytes);
+            if (lo > hi || !tryTo(lo)) {
+                set.error = kMacroDoesNotFit;
+                set.segments.clear();
+                return set;
+            }
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo + 1) / 2;
+                if (tryTo(mid))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            for (std::size_t to = lo + 1; to <= std::min(lastCut, lo + kWalkBeyond); ++to) tryTo(to);
+        }
+        if (error != 0) set.error = error;
+        set.segments.push_back({cuts[from], cuts[bestTo], std::move(*best), {}});
+        from = bestTo;
+        if (set.segments.size() > static_cast<std::size_t>(kMacroMaxSegments)) {
+            set.error = kMacroDoesNotFit;
+            set.segments.clear();
+            return set;
+        }
+    } while (from < lastCut);
+
+    const auto count = static_cast<int32_t>(set.segments.size());
+    for (int32_t i = 0; i < count; ++i)
+        set.segments[static_cast<std::size_t>(i)].controlBlock = MacroControlBlock(i, count, set.fileId, fileName);
+    return set;
+}
+
+std::unique_ptr<TPDF417Barcode> BuildMacroSegment(const TMacroSet& set, std::size_t index, const RECT& bounds,
+                                                  RECT* rectBuffer, int32_t moduleWidth, int32_t moduleHeight) {
+    auto symbol = NewSymbol(std::string(), set.request, bounds, rectBuffer, moduleWidth, moduleHeight);
+    if (set.error != kMacroOk || index >= set.segments.size()) {
+        symbol->FError = kMacroDoesNotFit;
+        return symbol;
+    }
+    const TMacroSegment& segment = set.segments[index];
+    LoadSegment(*symbol, segment.data, segment.controlBlock);
+    return symbol;
+}
+
+uint32_t DrawMacroSegment(HDC dc, const TMacroSet& set, std::size_t index, RECT& bounds, RECT* rectBuffer,
+                          int32_t moduleWidth, int32_t moduleHeight, COLORREF color) {
+    return BuildMacroSegment(set, index, bounds, rectBuffer, moduleWidth, moduleHeight)->Render(dc, color, bounds);
+}
+
+}  // namespace orvane
