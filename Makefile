@@ -8,7 +8,9 @@ CMAKE_FLAGS ?=
 # cmake --build runs make underneath; keep its directory chatter out of the log.
 export MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-fast test-san fuzz fuzz-build fuzz-smoke bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build run install package test test-fast test-san fuzz fuzz-build fuzz-smoke bench clean
 
 all: build
 
@@ -23,6 +25,14 @@ build: configure
 
 run: build
 	@scripts/run-designer $(BUILD_DIR)
+
+# Installs the library, headers, tool and designer under PREFIX (sudo may be needed for /usr/local).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the same files, in $(BUILD_DIR): orvane_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 # Every test, then the library, platform and tools tests again under ASan and UBSan, then a
 # minute of fuzzing.

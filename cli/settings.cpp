@@ -221,7 +221,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string HelpText() {
     return R"(Usage: orvane [options] [TEXT] -o FILE
-       orvane [options] --batch FILE -o PATTERN
+  or:  orvane [options] --batch FILE -o PATTERN
 
 Makes a PDF417 barcode of TEXT (or of --input FILE, or of standard input) and
 writes it as an enhanced metafile, bitmap, SVG or PNG picture. The text is read

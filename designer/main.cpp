@@ -1,4 +1,7 @@
 // Valdeen, the PDF417 designer: one window that drives a live preview of the symbol.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -6,6 +9,11 @@
 #include "main_form.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so that it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("valdeen " VALDEEN_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("valdeen"));
     valdeen::TfrmMain frmMain;
