@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "macro_pdf417.h"
 #include "picture.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
@@ -89,7 +91,8 @@ std::string DropFinalLineBreak(std::string text) {
     return text;
 }
 
-int RunSingle(const cli::Settings& settings) {
+// The text of TEXT, --input or standard input, as UTF-16; returns an exit status on failure.
+std::optional<int> ReadText(const cli::Settings& settings, std::u16string& text) {
     std::string bytes;
     std::string error;
     if (settings.text) {
@@ -105,13 +108,19 @@ int RunSingle(const cli::Settings& settings) {
         }
         bytes = DropFinalLineBreak(std::move(bytes));
     }
-    std::u16string text;
-    std::vector<uint8_t> picture;
     if (!ToText(bytes, text, error)) {
         Error(error);
         return kFailure;
     }
     if (!Representable(text, settings.CodePage())) WarnUnrepresentable("", settings.CodePage());
+    return std::nullopt;
+}
+
+int RunSingle(const cli::Settings& settings) {
+    std::u16string text;
+    if (const auto status = ReadText(settings, text)) return *status;
+    std::string error;
+    std::vector<uint8_t> picture;
     if (!cli::MakePicture(settings, text, picture, error) || !Write(settings.output, picture, error)) {
         Error(error);
         return kFailure;
@@ -124,6 +133,49 @@ std::string NameFor(std::string pattern, std::size_t line) {
     for (auto at = pattern.find("{n}"); at != std::string::npos; at = pattern.find("{n}", at + number.size()))
         pattern.replace(at, 3, number);
     return pattern;
+}
+
+// A Macro PDF417 set: the text split into segments that each fit the requested symbol, one
+// picture per segment, named by the -o pattern with {n} the segment number from 1.
+int RunMacro(const cli::Settings& settings) {
+    std::u16string text;
+    if (const auto status = ReadText(settings, text)) return *status;
+    const orvane::TMacroRequest request{settings.rows, settings.columns, settings.Options(), settings.CodePage()};
+    const orvane::TMacroSet set =
+        orvane::SplitMacro(text, request, {settings.macroFileId, settings.macroFileName.value_or("")});
+    switch (set.error) {
+        case orvane::kMacroOk: break;
+        case orvane::kMacroBadGli:
+            Error("a GLI escape (\\Gnnnnnn) names a number that cannot be encoded (0 to 811799)");
+            return kFailure;
+        default:
+            Error("not even one character and the Macro PDF417 control block fit the symbol (rows " +
+                  std::to_string(settings.rows) + ", columns " + std::to_string(settings.columns) +
+                  "): allow a larger symbol or choose a lower --level");
+            return kFailure;
+    }
+    const std::size_t count = set.segments.size();
+    if (count > 1 && settings.output.find("{n}") == std::string::npos) {
+        Error("the text needs " + std::to_string(count) + " symbols: give -o a pattern with {n}, e.g. -o 'doc-{n}.png'");
+        return kUsage;
+    }
+    const bool progress = isatty(STDERR_FILENO);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string path = NameFor(settings.output, i + 1);
+        if (progress) std::cerr << "\r\033[K" << "orvane: " << (i + 1) << "/" << count << ' ' << path << std::flush;
+        const cli::SymbolDrawer draw = [&](HDC dc, RECT& bounds, int moduleWidth, int moduleHeight) {
+            return orvane::DrawMacroSegment(dc, set, i, bounds, nullptr, moduleWidth, moduleHeight, settings.color);
+        };
+        std::string error;
+        std::vector<uint8_t> picture;
+        if (!cli::MakePicture(settings, draw, picture, error) || !Write(path, picture, error)) {
+            if (progress) std::cerr << "\r\033[K";
+            Error("segment " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + error);
+            return kFailure;
+        }
+    }
+    if (progress) std::cerr << "\r\033[K" << "orvane: " << count << (count == 1 ? " symbol" : " symbols") << " written\n";
+    return 0;
 }
 
 int RunBatch(const cli::Settings& settings) {
@@ -194,5 +246,6 @@ int main(int argc, char** argv) {
         std::cout << "orvane " ORVANE_VERSION "\n";
         return 0;
     }
+    if (settings.macro) return RunMacro(settings);
     return settings.batchFile ? RunBatch(settings) : RunSingle(settings);
 }

@@ -28,7 +28,8 @@ std::string LibraryError(uint32_t code, const Settings& s) {
     switch (code) {
         case ORVANE_ERR_DOES_NOT_FIT:
             return "the text does not fit in the symbol (" + Describe(s) +
-                   "): allow a larger symbol (more --rows or --columns, or 0 for automatic) or choose a lower --level";
+                   "): allow a larger symbol (more --rows or --columns, or 0 for automatic), choose a lower --level" +
+                   (s.macro ? std::string() : ", or split the text over several symbols with --macro");
         case ORVANE_ERR_BAD_GLI:
             return "a GLI escape (\\Gnnnnnn) names a number that cannot be encoded (0 to 811799)";
         case ORVANE_ERR_BAD_CODEWORD:
@@ -37,17 +38,15 @@ std::string LibraryError(uint32_t code, const Settings& s) {
             return std::string("the symbol would hold a codeword outside 0 to 928: ") +
                    (s.escapes ? "a raw codeword escape (\\Cnnn) above 928, or " : "") +
                    "a data capacity above 928 codewords (too much text, or --rows and --columns too large "
-                   "for it): shorten the text or ask for a smaller symbol";
+                   "for it): " +
+                   (s.macro ? std::string("ask for a smaller symbol")
+                            : std::string("split it over several symbols with --macro, shorten the text, or ask for a "
+                                          "smaller symbol"));
         default:
             return "the library refused the text (error " + std::to_string(code) + ")";
     }
 }
 
-// One call of the encoder with the settings, their code page and the given module sizes.
-uint32_t Draw(HDC dc, const Settings& s, std::u16string_view text, RECT& bounds, int moduleWidth, int moduleHeight) {
-    return orvane::DrawSymbol(dc, text, bounds, nullptr, moduleWidth, moduleHeight, s.rows, s.columns, s.color,
-                              s.Options(), s.CodePage());
-}
 
 std::string SizeText(int64_t width, int64_t height, int dpi) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels (" +
@@ -62,10 +61,26 @@ std::string TooLarge(int64_t width, int64_t height, int dpi, const std::string& 
 
 }  // namespace
 
+SymbolDrawer TextDrawer(const Settings& s, std::u16string_view text) {
+    // One call of the encoder with the settings, their code page and the given module sizes.
+    return [&s, text](HDC dc, RECT& bounds, int moduleWidth, int moduleHeight) {
+        return orvane::DrawSymbol(dc, text, bounds, nullptr, moduleWidth, moduleHeight, s.rows, s.columns, s.color,
+                                  s.Options(), s.CodePage());
+    };
+}
+
 bool MeasurePicture(const Settings& s, std::u16string_view text, Geometry& geometry, std::string& error) {
+    return MeasurePicture(s, TextDrawer(s, text), geometry, error);
+}
+
+bool MakePicture(const Settings& s, std::u16string_view text, std::vector<uint8_t>& bytes, std::string& error) {
+    return MakePicture(s, TextDrawer(s, text), bytes, error);
+}
+
+bool MeasurePicture(const Settings& s, const SymbolDrawer& draw, Geometry& geometry, std::string& error) {
     // The preview first: module sizes in screen pixels, measured within the preview's area.
     RECT preview{0, 0, kPreviewAreaWidth, kPreviewAreaHeight};
-    uint32_t result = Draw(nullptr, s, text, preview, s.moduleWidth, s.moduleHeight);
+    uint32_t result = draw(nullptr, preview, s.moduleWidth, s.moduleHeight);
     if (ORVANE_ERROR(result) != ORVANE_OK) {
         error = LibraryError(ORVANE_ERROR(result), s);
         return false;
@@ -93,7 +108,7 @@ bool MeasurePicture(const Settings& s, std::u16string_view text, Geometry& geome
         return false;
     }
     RECT area{0, 0, static_cast<int32_t>(areaWidth), static_cast<int32_t>(areaHeight)};
-    result = Draw(nullptr, s, text, area, static_cast<int>(moduleWidth), static_cast<int>(moduleHeight));
+    result = draw(nullptr, area, static_cast<int>(moduleWidth), static_cast<int>(moduleHeight));
     if (ORVANE_ERROR(result) != ORVANE_OK) {
         error = LibraryError(ORVANE_ERROR(result), s);
         return false;
@@ -123,13 +138,13 @@ bool MeasurePicture(const Settings& s, std::u16string_view text, Geometry& geome
     return true;
 }
 
-bool MakePicture(const Settings& s, std::u16string_view text, std::vector<uint8_t>& bytes, std::string& error) {
+bool MakePicture(const Settings& s, const SymbolDrawer& draw, std::vector<uint8_t>& bytes, std::string& error) {
     Geometry g;
-    if (!MeasurePicture(s, text, g, error)) return false;
+    if (!MeasurePicture(s, draw, g, error)) return false;
     // The picture's own rectangle moved by the margin, as the designer draws its outputs.
     RECT bounds{kMargin, kMargin, g.width + kMargin, g.height + kMargin};
     auto drawOn = [&](platform::DeviceContext& device) {
-        const uint32_t result = Draw(device.handle(), s, text, bounds, g.moduleWidth, g.moduleHeight);
+        const uint32_t result = draw(device.handle(), bounds, g.moduleWidth, g.moduleHeight);
         if (ORVANE_ERROR(result) != ORVANE_OK) {
             error = LibraryError(ORVANE_ERROR(result), s);
             return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,21 @@ struct Geometry {
     int height = 0;
 };
 
+// Draws the symbol on `dc` (null: measure only) within `bounds` with the given module sizes and
+// returns the encoder's result word: the settings' text, or one segment of a Macro PDF417 set.
+using SymbolDrawer = std::function<uint32_t(HDC dc, RECT& bounds, int moduleWidth, int moduleHeight)>;
+
+// The drawer of `text` with the settings.
+SymbolDrawer TextDrawer(const Settings& settings, std::u16string_view text);
+
 // Measures the symbol for `text` and works out its geometry at settings.dpi. False, with a
 // message in `error`, when the library refuses the text or the picture would be empty or too
 // large for the format.
 bool MeasurePicture(const Settings& settings, std::u16string_view text, Geometry& geometry, std::string& error);
+bool MeasurePicture(const Settings& settings, const SymbolDrawer& draw, Geometry& geometry, std::string& error);
 
 // The whole file for `text` in settings.format. False, with a message in `error`, on failure.
 bool MakePicture(const Settings& settings, std::u16string_view text, std::vector<uint8_t>& bytes, std::string& error);
+bool MakePicture(const Settings& settings, const SymbolDrawer& draw, std::vector<uint8_t>& bytes, std::string& error);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "macro_pdf417.h"
 #include "orvane/orvane.h"
 #include "platform/codepage.h"
 
@@ -121,11 +122,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             flagError = flag(s.escapes);
         } else if (name == "--fit-height") {
             flagError = flag(s.fitHeight);
+        } else if (name == "--macro") {
+            flagError = flag(s.macro);
         } else {
             constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
                                             "--level", "--module-width", "--module-height", "--ratio", "--rows",
                                             "--columns", "--dpi",        "--color",         "--colour", "--rotate",
-                                            "--codepage"};
+                                            "--codepage", "--macro-file-name", "--macro-file-id"};
             if (std::ranges::find(kValued, name) == kValued.end())
                 return fail("unknown option '" + std::string(arg) + "' (see orvane --help)");
             std::string_view value;
@@ -191,6 +194,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
                     s.rotation = ORVANE_ROTATE_180;
                 else
                     return fail("bad value '" + std::string(value) + "' for --rotate: use none, left, right or 180");
+            } else if (name == "--macro-file-name") {
+                if (!orvane::IsMacroFileNameValid(value))
+                    return fail("bad value '" + std::string(value) + "' for --macro-file-name: use 1 to " +
+                                std::to_string(orvane::kMacroMaxFileName) + " printable ASCII characters");
+                s.macroFileName = std::string(value);
+            } else if (name == "--macro-file-id") {
+                const auto fileId = orvane::ParseMacroFileId(value);
+                if (!fileId)
+                    return fail("bad value '" + std::string(value) + "' for --macro-file-id: use groups of three digits, "
+                                "each 000 to 899, at most " + std::to_string(orvane::kMacroMaxFileIdCodewords) +
+                                " groups (e.g. 017053)");
+                s.macroFileId = *fileId;
             } else if (name == "--codepage") {
                 int codePage = 0;
                 bad = number(codePage, 1, 65535, "use 1252, 936, 950, 932 or 949");
@@ -210,6 +225,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (s.batchFile && s.output.find("{n}") == std::string::npos)
         return fail("--batch needs an output pattern with {n}, e.g. -o 'label-{n}.png'");
     if (s.batchFile && s.output == "-") return fail("--batch cannot write to standard output");
+    if (!s.macro && (s.macroFileName || !s.macroFileId.empty()))
+        return fail(std::string(s.macroFileName ? "--macro-file-name" : "--macro-file-id") + " needs --macro");
+    if (s.macro && s.batchFile) return fail("--macro and --batch cannot be combined");
     if (!s.format) {
         s.format = FormatFromPath(s.output);
         if (!s.format)
@@ -240,6 +258,13 @@ Text:
   --escapes             interpret backslash escapes: \\ \nnn \Cnnn \Gnnnnnn \xhh
   --codepage N          code page the text is converted to: 1252, 936, 950,
                         932 or 949 (default: from the locale)
+  --macro               a text too long for one symbol becomes a Macro PDF417
+                        set: one picture per segment, -o with {n} for the
+                        segment number (a single segment needs no {n})
+  --macro-file-name NAME
+                        file name carried by every segment (printable ASCII)
+  --macro-file-id ID    file ID as groups of three digits 000-899, e.g. 017053
+                        (default: derived from the text)
 
 Symbol:
   --level L             error-correction level: auto or 0 to 8 (default auto)
@@ -268,6 +293,7 @@ Examples:
   orvane --level 5 --color navy --dpi 600 -o ticket.svg 'TICKET 0042'
   printf 'line one\nline two' | orvane --rotate left -o note.emf
   orvane --batch labels.txt -o 'label-{n}.bmp'
+  orvane --macro --input report.txt -o 'report-{n}.png'
 
 Exit status: 0 on success, 1 when a symbol cannot be made or written,
 2 for a bad command line.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -34,6 +35,9 @@ struct Settings {
     bool fitHeight = false;
     int dpi = 300;
     std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
+    bool macro = false;                        // --macro: a Macro PDF417 set, one picture per segment
+    std::optional<std::string> macroFileName;  // --macro-file-name
+    std::vector<int32_t> macroFileId;          // --macro-file-id; empty: derived from the text
     bool help = false;
     bool version = false;
 
