@@ -189,6 +189,94 @@ const CodePageTables& TablesFor(uint32_t codePage) {
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | c >> 12));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | c >> 18));
+        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[++i] - 0xDC00));
+        } else {
+            AppendUtf8(out, IsHighSurrogate(u) || IsLowSurrogate(u) ? kReplacement : u);
+        }
+    }
+    return out;
+}
+
+// The range a continuation byte of UTF-8 may take right after `lead`; the narrower ranges after
+// E0, ED, F0 and F4 exclude overlong forms, surrogates and values above U+10FFFF.
+ByteRange SecondByteRange(uint8_t lead) {
+    switch (lead) {
+        case 0xE0: return {0xA0, 0xBF};
+        case 0xED: return {0x80, 0x9F};
+        case 0xF0: return {0x90, 0xBF};
+        case 0xF4: return {0x80, 0x8F};
+        default: return {0x80, 0xBF};
+    }
+}
+
+// Bytes of the UTF-8 sequence that `lead` starts: 1 for ASCII, 2 to 4, or 0 for no lead byte.
+int Utf8Length(uint8_t lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Decodes UTF-8; each invalid sequence, taken as long as it stays a valid start, gives one U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<uint8_t>(bytes[i]);
+        const int length = Utf8Length(lead);
+        if (length == 1) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        char32_t value = lead & (0x7F >> length);
+        int taken = 1;
+        while (length > 0 && taken < length && i + taken < bytes.size()) {
+            const auto next = static_cast<uint8_t>(bytes[i + taken]);
+            const ByteRange range = taken == 1 ? SecondByteRange(lead) : ByteRange{0x80, 0xBF};
+            if (!range.Holds(next)) break;
+            value = value << 6 | (next & 0x3F);
+            ++taken;
+        }
+        i += static_cast<size_t>(taken);
+        if (length == 0 || taken < length) {
+            out.push_back(kReplacement);
+        } else if (value >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(value));
+        }
+    }
+    return out;
+}
+
 uint32_t ParseOverride(const char* text) {
     if (text == nullptr || *text == '\0') return 0;
     uint32_t value = 0;
@@ -216,6 +304,18 @@ uint32_t CodePageOfLocale(std::string_view locale) {
     if (language == "ja") return 932;
     if (language == "ko") return 949;
     return 1252;
+}
+
+// The character set part of a locale name says UTF-8 (written UTF-8, utf8, ... in any case).
+bool IsUtf8Locale(std::string_view locale) {
+    const size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string letters;
+    for (const char c : codeset)
+        if (c != '-' && c != '_') letters.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    return letters == "utf8";
 }
 
 uint32_t AnsiCodePageFromEnvironment() {
@@ -246,14 +346,17 @@ namespace {
 uint32_t ChooseAnsiCodePage(const char* override, const char* locale) {
     const uint32_t requested = ParseOverride(override);
     if (IsCodePageSupported(requested)) return requested;
-    return locale == nullptr ? 1252 : CodePageOfLocale(locale);
+    if (locale == nullptr) return 1252;
+    if (override != nullptr && std::string_view(override) == "locale" && IsUtf8Locale(locale)) return kCodePageUtf8;
+    return CodePageOfLocale(locale);
 }
 
-bool IsCodePageSupported(uint32_t codePage) { return IconvName(codePage) != nullptr; }
+bool IsCodePageSupported(uint32_t codePage) { return codePage == kCodePageUtf8 || IconvName(codePage) != nullptr; }
 
 bool IsDoubleByteCodePage(uint32_t codePage) { return FindLayout(codePage) != nullptr; }
 
 std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
+    if (codePage == kCodePageUtf8) return Utf16ToUtf8(text);
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -279,6 +382,7 @@ std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
 }
 
 std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes) {
+    if (codePage == kCodePageUtf8) return Utf8ToUtf16(bytes);
     std::u16string out;
     out.reserve(bytes.size());
     size_t i = 0;
@@ -305,6 +409,9 @@ std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes) {
 }
 
 bool DecodesToOneUnit(uint32_t codePage, uint8_t first, uint8_t second) {
+    // A complete two-byte sequence gives one unit, and so does the valid start of a longer one,
+    // which decodes to one U+FFFD.
+    if (codePage == kCodePageUtf8) return Utf8Length(first) >= 2 && SecondByteRange(first).Holds(second);
     const PairTable* pairs = PairTableFor(codePage);
     return pairs != nullptr && pairs->test(static_cast<size_t>(first) << 8 | second);
 }

@@ -47,6 +47,11 @@ TEST(CodePage, ChoosesFromLocaleAndOverride) {
         {nullptr, "C", 1252},          {nullptr, nullptr, 1252},         {"936", "en_US.UTF-8", 936},
         {"950", nullptr, 950},         {"1252", "ja_JP.UTF-8", 1252},    {"437", "ko_KR", 949},
         {"936x", "C", 1252},           {"", "zh_TW", 950},               {"99999999999", "C", 1252},
+        {"65001", "zh_CN.GBK", 65001},
+        // A UTF-8 locale gives UTF-8 only when asked for; otherwise the language decides.
+        {"locale", "en_US.UTF-8", 65001}, {"locale", "zh_CN.utf8", 65001}, {"locale", "de_DE.UTF-8@euro", 65001},
+        {"locale", "zh_CN.GBK", 936},     {"locale", "ja_JP", 932},        {"locale", "C", 1252},
+        {"locale", nullptr, 1252},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChooseAnsiCodePage(c.override, c.locale), c.expected)
@@ -67,6 +72,8 @@ TEST(CodePage, GetAcpReadsEnvironmentOnceAtLoad) {
         {"LC_CTYPE= LANG=zh_HK.UTF-8", 950},
         {"ORVANE_CODEPAGE=936 LANG=en_US.UTF-8", 936},
         {"ORVANE_CODEPAGE=437 LANG=zh_HK.UTF-8", 950},
+        {"ORVANE_CODEPAGE=65001 LANG=zh_CN.GBK", 65001},
+        {"ORVANE_CODEPAGE=locale LC_CTYPE=zh_CN.UTF-8", 65001},
     };
     for (const auto& c : cases) {
         const std::string command = std::string("env -i ORVANE_TEST_PRINT_ACP=1 ") + c.env + " /proc/" +
@@ -112,6 +119,11 @@ TEST(CodePage, ConvertsWideTextToBytes) {
         {949, u"\uD55C", Bytes({0xC7, 0xD1})},
         {950, u"\u4E2D", Bytes({0xA4, 0xA4})},
         {437, u"\u00E9", Bytes({0xE9})},  // unsupported: treated as 1252
+        {65001, u"A\u00E9\u4E2D\U0001F600", Bytes({'A', 0xC3, 0xA9, 0xE4, 0xB8, 0xAD, 0xF0, 0x9F, 0x98, 0x80})},
+        {65001, u"\u07FF\u0800\uFFFF", Bytes({0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF})},
+        // Lone surrogates become U+FFFD, each on its own.
+        {65001, std::u16string{u'a', char16_t(0xD800), u'b'}, Bytes({'a', 0xEF, 0xBF, 0xBD, 'b'})},
+        {65001, std::u16string{char16_t(0xDC00), char16_t(0xD83D)}, Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WideCharToMultiByte(c.codePage, c.text), c.expected) << "code page " << c.codePage;
@@ -146,6 +158,12 @@ TEST(CodePage, ConvertsBytesToWideText) {
         {932, Bytes({0x93, 0xFA, 0x96, 0x7B}), u"\u65E5\u672C"},
         {949, Bytes({0xC7, 0xD1}), u"\uD55C"},
         {950, Bytes({0xA4, 0xA4}), u"\u4E2D"},
+        {65001, Bytes({'A', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}), u"A\u00E9\U0001F600"},
+        // Each invalid sequence, as far as it is a valid start, gives one U+FFFD.
+        {65001, Bytes({0xE4, 0xB8}), u"\uFFFD"},
+        {65001, Bytes({0xC3, 'A', 0x80, 0xFF}), u"\uFFFDA\uFFFD\uFFFD"},
+        {65001, Bytes({0xED, 0xA0, 0x80}), u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {65001, Bytes({0xC0, 0xAF, 0xF4, 0x90, 0x80, 0x80}), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MultiByteToWideChar(c.codePage, c.bytes), c.expected) << "code page " << c.codePage;
@@ -164,6 +182,8 @@ TEST(CodePage, DecodesToOneUnitAtLeadAndTrailBytes) {
         {932, 0x93, 0xFA, true},  {932, 0xA1, 0xA1, false}, {932, 0x93, 0xFD, false}, {949, 0xC7, 0xD1, true},
         {949, 0x81, 0x5B, false}, {950, 0xA4, 0xA4, true},  {950, 0xA4, 0x80, false}, {1252, 0xD6, 0xD0, false},
         {1252, 0x81, 0x40, false}, {437, 0xD6, 0xD0, false},
+        {65001, 0xC3, 0xA9, true}, {65001, 0xE4, 0xB8, true}, {65001, 0xF0, 0x9F, true}, {65001, 'A', 0xA9, false},
+        {65001, 0xC3, 'A', false}, {65001, 0x80, 0x80, false}, {65001, 0xED, 0xA0, false}, {65001, 0xC1, 0x81, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DecodesToOneUnit(c.codePage, c.first, c.second), c.expected)

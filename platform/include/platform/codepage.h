@@ -1,5 +1,6 @@
 // Windows code pages on top of glibc's iconv: the system ANSI code page and the conversions
-// between UTF-16 and 8-bit text that the encoder relies on.
+// between UTF-16 and 8-bit text that the encoder relies on. UTF-8 is code page 65001, as on
+// Windows.
 #pragma once
 
 #include <cstdint>
@@ -8,33 +9,37 @@
 
 namespace platform {
 
+inline constexpr uint32_t kCodePageUtf8 = 65001;
+
 // The system ANSI code page, fixed once when the program or library loads: ORVANE_CODEPAGE when
 // it names a supported code page, otherwise from the locale (LC_ALL, LC_CTYPE, LANG).
 uint32_t GetACP();
 
 // The rule behind GetACP, for tests: `override` is ORVANE_CODEPAGE's value and `locale` the
 // locale name in force (either may be null). zh_CN/zh_SG 936, zh_TW/zh_HK 950, ja 932, ko 949,
-// anything else 1252.
+// anything else 1252, whatever the locale's character set. The override "locale" asks for the
+// locale's own character set where it is UTF-8: then 65001, otherwise the same mapping.
 uint32_t ChooseAnsiCodePage(const char* override, const char* locale);
 
-// True for the code pages this platform converts: 1252, 936, 932, 949, 950.
+// True for the code pages this platform converts: 1252, 936, 932, 949, 950 and 65001.
 bool IsCodePageSupported(uint32_t codePage);
 
 // True for the double-byte code pages (936, 932, 949, 950).
 bool IsDoubleByteCodePage(uint32_t codePage);
 
 // UTF-16 to the code page, with no flags: a character the code page cannot represent (and a lone
-// surrogate) becomes one default character '?'; no look-alike substitutes. An unsupported code
-// page gives 1252.
+// surrogate) becomes one default character '?'; no look-alike substitutes. In UTF-8 every
+// character is kept and a lone surrogate becomes U+FFFD. An unsupported code page gives 1252.
 std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text);
 
 // The code page's bytes to UTF-16 units. A byte or pair the code page does not define still
 // gives one unit each (U+FFFD), so the count of units tells how the bytes split into characters.
+// In UTF-8 each invalid sequence (its longest valid-looking start) gives one U+FFFD.
 std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes);
 
 // True when the two bytes decode to one UTF-16 unit: a lead byte and a valid trail byte of a
-// double-byte code page (assigned or not, as on Windows). Always false on a single-byte code page
-// or an unsupported one. Fast: a table per code page.
+// double-byte code page (assigned or not, as on Windows); in UTF-8 a lead byte and a valid
+// continuation byte. Always false on a single-byte code page or an unsupported one. Fast.
 bool DecodesToOneUnit(uint32_t codePage, uint8_t first, uint8_t second);
 
 }  // namespace platform
