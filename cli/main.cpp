@@ -71,7 +71,7 @@ bool Representable(const std::u16string& text, uint32_t codePage) {
 
 void WarnUnrepresentable(const std::string& where, uint32_t codePage) {
     std::cerr << "orvane: warning: " << where << "some characters are not in code page " << codePage
-              << " and become '?'; choose another with --codepage\n";
+              << " and become '?'; choose another with --codepage, or --utf8\n";
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -53,6 +53,7 @@ uint32_t Settings::Options() const {
     if (truncated) options |= ORVANE_OPT_TRUNCATED;
     if (fitHeight) options |= ORVANE_OPT_FIT_HEIGHT;
     if (escapes) options |= ORVANE_OPT_ESCAPES;
+    if (eci) options |= ORVANE_OPT_ECI;
     return options;
 }
 
@@ -124,6 +125,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             flagError = flag(s.fitHeight);
         } else if (name == "--macro") {
             flagError = flag(s.macro);
+        } else if (name == "--eci") {
+            flagError = flag(s.eci);
+        } else if (name == "--utf8") {
+            if (inlineValue) return fail("--utf8 takes no value");
+            s.codePage = platform::kCodePageUtf8;
         } else {
             constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
                                             "--level", "--module-width", "--module-height", "--ratio", "--rows",
@@ -208,9 +214,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
                 s.macroFileId = *fileId;
             } else if (name == "--codepage") {
                 int codePage = 0;
-                bad = number(codePage, 1, 65535, "use 1252, 936, 950, 932 or 949");
+                constexpr const char* kChoices = "use 1252, 936, 950, 932, 949 or 65001 (UTF-8)";
+                bad = number(codePage, 1, 65535, kChoices);
                 if (!bad && !platform::IsCodePageSupported(static_cast<uint32_t>(codePage)))
-                    bad = fail("bad value '" + std::string(value) + "' for --codepage: use 1252, 936, 950, 932 or 949");
+                    bad = fail("bad value '" + std::string(value) + "' for --codepage: " + kChoices);
                 s.codePage = static_cast<uint32_t>(codePage);
             }
             if (bad) return *bad;
@@ -257,7 +264,11 @@ Text:
                         -o gives a pattern where {n} becomes the line number
   --escapes             interpret backslash escapes: \\ \nnn \Cnnn \Gnnnnnn \xhh
   --codepage N          code page the text is converted to: 1252, 936, 950,
-                        932 or 949 (default: from the locale)
+                        932, 949 or 65001 (default: from the locale)
+  --utf8                the same as --codepage 65001: every character is kept,
+                        and text beyond ASCII is marked as UTF-8 for readers
+  --eci                 mark the code page's character set in the symbol (an
+                        ECI), so that readers decode the text correctly
   --macro               a text too long for one symbol becomes a Macro PDF417
                         set: one picture per segment, -o with {n} for the
                         segment number (a single segment needs no {n})
@@ -294,6 +305,7 @@ Examples:
   printf 'line one\nline two' | orvane --rotate left -o note.emf
   orvane --batch labels.txt -o 'label-{n}.bmp'
   orvane --macro --input report.txt -o 'report-{n}.png'
+  orvane --utf8 '中文 Ελληνικά 😀' -o unicode.png
 
 Exit status: 0 on success, 1 when a symbol cannot be made or written,
 2 for a bad command line.

@@ -33,6 +33,7 @@ struct Settings {
     bool truncated = false;
     bool escapes = false;
     bool fitHeight = false;
+    bool eci = false;                  // --eci: declare the code page's character set
     int dpi = 300;
     std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
     bool macro = false;                        // --macro: a Macro PDF417 set, one picture per segment

@@ -1,15 +1,20 @@
 // The symbol object: creation, option decoding, the build pipeline and the codeword buffer.
 #include "barcode.h"
 
+#include <algorithm>
+
 #include "arith32.h"
+#include "charset_eci.h"
 
 namespace orvane {
 
 TPDF417Barcode::TPDF417Barcode(std::u16string_view text, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
                                int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
                                uint32_t codePage)
-    : TPDF417Barcode(platform::WideCharToMultiByte(codePage, text), bounds, rectBuffer, moduleWidth, moduleHeight,
-                     rows, columns, options, codePage) {}
+    : TPDF417Barcode(text.size() > kMaxTextUnits ? std::string() : platform::WideCharToMultiByte(codePage, text),
+                     bounds, rectBuffer, moduleWidth, moduleHeight, rows, columns, options, codePage) {
+    FTextTooLong = text.size() > kMaxTextUnits;
+}
 
 TPDF417Barcode::TPDF417Barcode(std::string text8, const RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
                                int32_t moduleHeight, int32_t rows, int32_t columns, uint32_t options,
@@ -27,6 +32,7 @@ TPDF417Barcode::TPDF417Barcode(std::string text8, const RECT& bounds, RECT* rect
       FCodePage(codePage),
       FRectBuffer(rectBuffer) {
     DecodeOptions(options);
+    FCharsetEci = ChooseCharsetEci();
 }
 
 void TPDF417Barcode::DecodeOptions(uint32_t options) {
@@ -37,6 +43,17 @@ void TPDF417Barcode::DecodeOptions(uint32_t options) {
     FTruncated = (options >> 21) & 1;
     FFitHeight = (options >> 22) & 1;
     FEscapes = (options >> 23) & 1;
+    FDeclareCharset = (options >> 24) & 1;
+}
+
+// UTF-8 text is declared whenever it holds more than ASCII, since readers otherwise guess a
+// single-byte character set; the other code pages only on request, which keeps their symbols
+// as they always were.
+int32_t TPDF417Barcode::ChooseCharsetEci() const {
+    if (FText.empty()) return -1;
+    if (FDeclareCharset) return CharsetEci(FCodePage);
+    const bool ascii = std::all_of(FText.begin(), FText.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    return FCodePage == platform::kCodePageUtf8 && !ascii ? CharsetEci(FCodePage) : -1;
 }
 
 // Requests outside the symbology's limits are refused rather than drawn: a selector above 9
@@ -56,7 +73,7 @@ void TPDF417Barcode::AddCodeword(int32_t value) {
 }
 
 void TPDF417Barcode::Build() {
-    if (!ArgumentsValid()) {
+    if (FTextTooLong || !ArgumentsValid()) {
         FError = 1;
         return;
     }

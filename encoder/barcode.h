@@ -60,6 +60,11 @@ public:
     static constexpr int kMaxColumns = 30;
     static constexpr int kMaxRows = 90;
     static constexpr int kMinRows = 3;
+    // No text of more UTF-16 units fits any symbol. A codeword carries at most 12 units: two text
+    // values, each from an escape such as \9 whose two further field bytes may each come from a
+    // surrogate pair that the code page turns into one byte (6 units a value). Longer texts are
+    // refused before they are converted.
+    static constexpr std::size_t kMaxTextUnits = 12 * static_cast<std::size_t>(kSlots);
 
     // Create: converts the text to `codePage`, copies the arguments and decodes the options.
     // Does not build; DrawSymbol calls Build next.
@@ -140,6 +145,7 @@ public:
     bool FTruncated = false;
     bool FFitHeight = false;
     bool FEscapes = false;
+    bool FDeclareCharset = false;  // option bit 24: begin with the ECI of the character set
     std::array<int32_t, kSlots> FCodewords{};
     int32_t FCodewordCount = 1;
     int32_t FEcCount = 0;
@@ -150,11 +156,14 @@ public:
     int32_t FRowHeight = 0;
 
     uint32_t FCodePage = 1252;     // code page of FText
+    int32_t FCharsetEci = -1;      // ECI that the data begin with, or -1 for none
+    bool FTextTooLong = false;     // more than kMaxTextUnits: refused without conversion
     RECT* FRectBuffer = nullptr;   // the caller's buffer; FRectOut walks it
     bool FHalfPending = false;     // text compaction: a first value waits for its pair
 
 private:
     void DecodeOptions(uint32_t options);
+    int32_t ChooseCharsetEci() const;
     bool ArgumentsValid() const;
 };
 

@@ -17,6 +17,11 @@ void TPDF417Barcode::EncodeData() {
     FCodewords.fill(kLatchText);
     FCodewordCount = 1;
     FHalfPending = false;
+    // The ECI of the character set comes first; a reader stays in text compaction across it.
+    if (FCharsetEci >= 0) {
+        AddCodeword(kGliSmall);
+        AddCodeword(FCharsetEci);
+    }
     const int32_t last = Last();
     int32_t pos = 1;
     // Once the buffer is full the text fits no symbol (the capacity check reports it), so a huge

@@ -2,6 +2,7 @@
 #define ORVANE_BUILDING_LIBRARY
 #include <string_view>
 
+#include "barcode.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/codepage.h"
@@ -12,7 +13,12 @@ extern "C" ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT
     // A null Bounds leaves nowhere to place the symbol: refuse it like an unusable size.
     if (Bounds == nullptr) return ORVANE_ERR_DOES_NOT_FIT << 16;
     try {
-        const std::u16string_view text = Text != nullptr ? std::u16string_view(Text) : std::u16string_view();
+        // Looks for the terminating zero no further than one unit past the longest text that can
+        // fit, so that a huge text is refused after a bounded amount of work.
+        std::size_t length = 0;
+        if (Text != nullptr)
+            while (length <= orvane::TPDF417Barcode::kMaxTextUnits && Text[length] != 0) ++length;
+        const std::u16string_view text(Text, length);
         return orvane::DrawSymbol(DC, text, *Bounds, RectBuffer, ModuleWidth, ModuleHeight, Rows, Columns, Color,
                                   Options, platform::GetACP());
     } catch (...) {

@@ -79,6 +79,31 @@ TEST(ToolEndToEnd, BmpPngAndSvgReadBackExactly) {
     }
 }
 
+// Any Unicode text survives in UTF-8 and reads back as typed; code page 936 with --eci tells the
+// reader its character set (zxing-cpp 1.4 does not decode that ECI, so its bytes are checked).
+TEST(ToolEndToEnd, Utf8AndEciReadBackAsTyped) {
+    ScratchFolder folder;
+    const std::string unicode = "中文 Ελληνικά 😀 Grüße";
+    RunResult run = RunTool({"--utf8", "-o", folder / "u.png", unicode});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto symbol = ScanSymbol(ReadPng(folder / "u.png"));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->text, unicode);
+
+    run = RunTool({"--codepage", "936", "--eci", "-o", folder / "g.png", "中文测试"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    symbol = ScanSymbol(ReadPng(folder / "g.png"));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->bytes, Expected(u"中文测试", 936));
+    EXPECT_NE(symbol->eciBytes.find("\\000032"), std::string::npos) << symbol->eciBytes;
+
+    // A code page that cannot hold the text: a warning that names the way out.
+    run = RunTool({"--codepage", "1252", "-o", folder / "w.png", unicode});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("--utf8"), std::string::npos) << run.err;
+}
+
 TEST(ToolEndToEnd, TextFromStandardInputAndFile) {
     ScratchFolder folder;
     const std::string text = "From a file,\nwith two lines.";

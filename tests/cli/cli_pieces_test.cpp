@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "orvane/orvane.h"
 #include "picture.h"
 #include "platform/output_scale.h"
 #include "settings.h"
@@ -59,6 +60,28 @@ TEST(CommandLine, DefaultsAreTheDesignersOptionWord) {
     EXPECT_EQ(colour->format, Format::Emf);
     EXPECT_EQ(colour->text, "-dash");
     EXPECT_EQ(ParseColor("Navy"), ORVANE_RGB(0, 0, 0x80));
+}
+
+TEST(CommandLine, CodePageAndEci) {
+    const struct {
+        std::vector<std::string_view> args;
+        uint32_t codePage;
+        bool eci;
+    } cases[] = {
+        {{"--utf8", "-o", "x.png", "t"}, 65001, false},
+        {{"--codepage", "65001", "--eci", "-o", "x.png", "t"}, 65001, true},
+        {{"--codepage=936", "--eci", "-o", "x.png", "t"}, 936, true},
+        {{"--codepage", "936", "--utf8", "-o", "x.png", "t"}, 65001, false},  // the last one counts
+    };
+    for (const auto& c : cases) {
+        const auto s = Parse(c.args);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->CodePage(), c.codePage);
+        EXPECT_EQ((s->Options() & ORVANE_OPT_ECI) != 0, c.eci);
+    }
+    std::string error;
+    EXPECT_FALSE(Parse({"--utf8=yes", "-o", "x.png", "t"}, &error));
+    EXPECT_NE(error.find("--utf8"), std::string::npos) << error;
 }
 
 TEST(CommandLine, RefusesBadValuesNamingTheOption) {

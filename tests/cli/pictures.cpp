@@ -68,4 +68,9 @@ std::optional<std::string> Scan(const std::optional<GreyImage>& image) {
     return testing_support::ScanPdf417Grey(image->pixels, image->width, image->height);
 }
 
+std::optional<testing_support::ScannedSymbol> ScanSymbol(const std::optional<GreyImage>& image) {
+    if (!image) return std::nullopt;
+    return testing_support::ScanPdf417Symbol(image->pixels, image->width, image->height);
+}
+
 }  // namespace cli_testing

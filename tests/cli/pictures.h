@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scan.h"
+
 namespace cli_testing {
 
 struct GreyImage {
@@ -21,5 +23,7 @@ std::optional<GreyImage> ReadPng(const std::filesystem::path& path);
 
 // The bytes of the one PDF417 symbol in the image, or nothing.
 std::optional<std::string> Scan(const std::optional<GreyImage>& image);
+// The same symbol as the reader decodes it, following its ECIs.
+std::optional<testing_support::ScannedSymbol> ScanSymbol(const std::optional<GreyImage>& image);
 
 }  // namespace cli_testing

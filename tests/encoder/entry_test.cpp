@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/codepage.h"
@@ -37,7 +38,7 @@ TEST(DrawPDF417, EmptyTextMakesTheSmallestAutomaticSymbol) {
 
 TEST(DrawPDF417, IgnoredOptionBitsChangeNothing) {
     const uint32_t plain = Draw(u"", 0).result;
-    for (const uint32_t bits : {1u << 20, 0xFFu, 0xFF000000u, (1u << 20) | 0xFF0000FFu})
+    for (const uint32_t bits : {1u << 20, 0xFFu, 0xFE000000u, (1u << 20) | 0xFE0000FFu})
         EXPECT_EQ(Draw(u"", bits).result, plain) << std::hex << bits;
 }
 
@@ -66,6 +67,25 @@ TEST(DrawPDF417, RefusesArgumentsOutsideTheSymbology) {
     }
     // Rows and columns of 0 or less choose automatically.
     EXPECT_EQ(Draw(u"", 0, -5, -1).result, 89u);
+}
+
+// A text longer than any symbol holds is refused without being read to its end: the reader of
+// the text stops one unit past the limit, so a text without a zero there is never read further
+// (the sanitizer build catches any read past the buffer).
+TEST(DrawPDF417, RefusesTextsLongerThanAnySymbolHolds) {
+    constexpr std::size_t kLimit = orvane::TPDF417Barcode::kMaxTextUnits;
+    std::vector<char16_t> unterminated(kLimit + 1, u'7');
+    std::u16string huge(std::size_t{1} << 20, u'A');
+    // The densest text there is: \9 and two surrogate pairs make one text value.
+    std::u16string dense;
+    while (dense.size() <= kLimit) dense += u"\\9\U0001F600\U0001F600";
+    for (const char16_t* text : {static_cast<const char16_t*>(unterminated.data()), huge.c_str(), dense.c_str()}) {
+        for (const uint32_t options : {0u, ORVANE_OPT_ESCAPES}) {
+            RECT bounds{1, 2, 3, 4};
+            EXPECT_EQ(DrawPDF417(nullptr, text, &bounds, nullptr, 2, 4, 0, 0, 0, options), 1u << 16);
+            EXPECT_EQ(bounds.Right, 3);
+        }
+    }
 }
 
 TEST(DrawPDF417, MeasuringAndPaintingAgree) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "barcode.h"
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/memory_bitmap.h"
 
@@ -25,7 +25,7 @@ enum Flags : uint8_t {
     kRectBuffer = 1 << 1,   // measure first, then fill a rectangle buffer of the measured size
     kNarrowText = 1 << 2,   // one UTF-16 unit per input byte (else little-endian pairs)
     kRawSizes = 1 << 3,     // sizes as full 32-bit values (else small signed bytes)
-    kCodePageShift = 4,     // bits 4-6: 0-2 the process code page, 3-7 an explicit one
+    kCodePageShift = 4,     // bits 4-6: 0-1 the process code page, 2-7 an explicit one
     kOneBitBitmap = 1 << 7,
 };
 
@@ -56,17 +56,14 @@ struct Call {
     uint32_t options = 0;
 };
 
-// DrawPDF417, or the same pipeline at an explicit code page (the process one is fixed at load).
+// DrawPDF417 at the process code page, or the encoder at an explicit one.
 uint32_t Draw(const Call& call, HDC dc, RECT& bounds, RECT* rectBuffer, COLORREF color) {
     if (call.codePage == 0) {
         return DrawPDF417(dc, call.text, &bounds, rectBuffer, call.moduleWidth, call.moduleHeight, call.rows,
                           call.columns, color, call.options);
     }
-    auto barcode = std::make_unique<orvane::TPDF417Barcode>(std::u16string_view(call.text), bounds, rectBuffer,
-                                                            call.moduleWidth, call.moduleHeight, call.rows,
-                                                            call.columns, call.options, call.codePage);
-    barcode->Build();
-    return barcode->Render(dc, color, bounds);
+    return orvane::DrawSymbol(dc, call.text, bounds, rectBuffer, call.moduleWidth, call.moduleHeight, call.rows,
+                              call.columns, color, call.options, call.codePage);
 }
 
 [[noreturn]] void Fail(const char* what, uint32_t a, uint32_t b) {
@@ -95,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Reader in({data, size});
     const uint8_t flags = in.Byte();
     Call call;
-    static constexpr uint32_t kCodePages[] = {0, 0, 0, 1252, 936, 932, 949, 950};
+    static constexpr uint32_t kCodePages[] = {0, 0, 65001, 1252, 936, 932, 949, 950};
     call.codePage = kCodePages[(flags >> kCodePageShift) & 7];
     call.options = in.Word();
     const bool raw = flags & kRawSizes;

@@ -27,6 +27,7 @@ EXTENDED = 1 << 20
 TRUNCATED = 1 << 21
 FIT = 1 << 22
 ESC = 1 << 23
+ECI = 1 << 24
 
 # Cases where the library is known to differ from the model, by case label, with the reason.
 # Empty when the two agree everywhere.
@@ -113,6 +114,13 @@ def anchor_cases():
         (b"ABCDEF\\G3", e, 1252, [1, 63, 125, 927, 3]),
         (b"ABCDEF\\G   003", e, 1252, [1, 63, 125, 927, 3]),
         (b"\xd6\xd0\\G000003\xd6\xd0", e, 936, [901, 214, 208, 900, 927, 3, 901, 214, 208]),
+        # The character set: UTF-8 beyond ASCII always, every code page on request.
+        (b"ABCDEF\xc3\xa9", 0, 65001, [927, 26, 1, 63, 125, 901, 195, 169]),
+        (b"ABCDEF", 0, 65001, [1, 63, 125]),
+        (b"ABCDEF", ECI, 65001, [927, 26, 1, 63, 125]),
+        (b"ABCDEF\xe9", ECI, 1252, [927, 23, 1, 63, 125, 901, 233]),
+        (b"ABCDEF\xd6\xd0", ECI, 936, [927, 32, 1, 63, 125, 901, 214, 208]),
+        (b"", ECI, 936, []),
     ]
     cases = [Case(f"anchor {i}", t, cp=cp, options=opt, want_data=want)
              for i, (t, opt, cp, want) in enumerate(table)]
@@ -170,7 +178,7 @@ def example_cases():
         cases.append(Case(f"raw codeword {field!r}", b"ABCDEF\\c" + field, options=ESC))
     # Bits that change nothing, error 2 with error 1, arguments outside the contract.
     cases.append(Case("extended bit", b"Hello", options=EXTENDED))
-    cases.append(Case("ignored bits", b"Hello", options=0xFF0000FF))
+    cases.append(Case("ignored bits", b"Hello", options=0xFE0000FF))
     cases.append(Case("error 2 and too small", b"ABCDEF\\G999999" + b"\x80" * 40, rows=3, cols=1, options=ESC))
     for rows, cols in ((2, 0), (91, 0), (0, 31), (1000, 5), (5, 1000), (-5, -7)):
         cases.append(Case(f"rows {rows} columns {cols}", b"Hello", rows=rows, cols=cols))
@@ -224,20 +232,26 @@ def random_text(rng, cp):
             piece = bytes(rng.randrange(256) for _ in range(rng.randint(1, 8)))
         elif kind < 0.90:
             piece = bytes(rng.choice([0x00, 0x01, 0x1F, 0x7F, 0x80, 0xFF, 0x0B]) for _ in range(rng.randint(1, 3)))
+        elif kind < 0.97 and cp == 65001:
+            piece = rng.choice(["中文", "Ελληνικά", "😀", "é", "ß€"]).encode("utf-8")
+            if rng.random() < 0.2:  # cut short or stray bytes: invalid UTF-8
+                piece = piece[:-1] if len(piece) > 1 else b"\x80"
         elif kind < 0.97 and cp == 936:
             piece = b"".join(bytes([rng.randint(0x81, 0xFE), rng.choice([rng.randint(0x40, 0x7E),
                                                                           rng.randint(0x80, 0xFE),
                                                                           rng.randint(0x30, 0x39)])])
                              for _ in range(rng.randint(1, 4)))
         else:
-            piece = "中文ABC".encode("gbk") if cp == 936 else b"Hello, World!"
+            piece = "中文ABC".encode("gbk") if cp == 936 else "中文ABC".encode("utf-8") if cp == 65001 \
+                else b"Hello, World!"
         pieces.append(piece)
         length += len(piece)
     return b"".join(pieces)
 
 
 def random_case(rng, index):
-    cp = 936 if rng.random() < 0.25 else 1252
+    r = rng.random()
+    cp = 936 if r < 0.25 else 65001 if r < 0.4 else 1252
     text = random_text(rng, cp) if rng.random() < 0.97 else b""
     mw = rng.choice([1, 1, 2, 2, 3, 5]) if rng.random() < 0.9 else rng.choice([0, -1, -3, 70000, 1 << 24])
     mh = rng.choice([1, 2, 4, 6, 10]) if rng.random() < 0.9 else rng.choice([0, -2, 100000])
@@ -264,6 +278,8 @@ def random_case(rng, index):
             options |= bit
     if rng.random() < 0.6:
         options |= ESC
+    if rng.random() < 0.2:
+        options |= ECI
     if rng.random() < 0.05:
         options |= rng.randrange(256) | (rng.randrange(256) << 24)
     r = rng.random()
@@ -447,7 +463,7 @@ def main():
     rng = random.Random(args.seed)
     cases = anchor_cases() + example_cases() + [random_case(rng, i) for i in range(args.cases)]
     lib_results = [None] * len(cases)
-    for cp in (1252, 936):
+    for cp in (1252, 936, 65001):
         picked = [k for k, c in enumerate(cases) if c.cp == cp]
         for k, res in zip(picked, run_driver(args.driver, [cases[k] for k in picked], cp)):
             lib_results[k] = res

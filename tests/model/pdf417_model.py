@@ -117,6 +117,20 @@ def read_number(field):
 
 
 # ---------------------------------------------------------------------------------------------
+# ECI assignments of the character sets of the code pages (AIM ECI registry).
+CHARSET_ECI = {1252: 23, 936: 32, 950: 28, 932: 20, 949: 30, 65001: 26}
+
+
+def _utf8_pair_is_one_unit(first, second):
+    """A lead byte and an allowed second byte of UTF-8: a complete two-byte character, or the
+    start of a longer one, which a two-byte window decodes to a single U+FFFD."""
+    if not 0xC2 <= first <= 0xF4:
+        return False
+    low, high = {0xE0: (0xA0, 0xBF), 0xED: (0x80, 0x9F), 0xF0: (0x90, 0xBF), 0xF4: (0x80, 0x8F)}.get(
+        first, (0x80, 0xBF))
+    return low <= second <= high
+
+
 def _gbk_lead(b):
     return 0x81 <= b <= 0xFE
 
@@ -157,6 +171,7 @@ class Symbol:
         self.truncated = bool(options & (1 << 21))
         self.fit_height = bool(options & (1 << 22))
         self.escapes = bool(options & (1 << 23))
+        self.declare_charset = bool(options & (1 << 24))
         self.codewords = [900] * SLOTS
         self.count = 1
         self.ec_count = 0
@@ -195,6 +210,8 @@ class Symbol:
     def is_double_byte(self, p, last):
         if p >= last:
             return False
+        if self.code_page == 65001:
+            return _utf8_pair_is_one_unit(self.byte(p), self.byte(p + 1))
         if self.code_page != 936:
             return False
         return _gbk_lead(self.byte(p)) and _gbk_trail(self.byte(p + 1))
@@ -226,6 +243,10 @@ class Symbol:
         last = self.last()
         if last == 0:
             return
+        beyond_ascii = any(b >= 0x80 for b in self.text)
+        if self.code_page in CHARSET_ECI and (self.declare_charset or (self.code_page == 65001 and beyond_ascii)):
+            self.add_codeword(927)
+            self.add_codeword(CHARSET_ECI[self.code_page])
         pos = 1
         while pos <= last:
             if self.is_numeric_run(pos, last):

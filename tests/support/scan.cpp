@@ -1,5 +1,7 @@
 #include "support/scan.h"
 
+// Result::text() gives UTF-8.
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 namespace testing_support {
@@ -13,8 +15,10 @@ std::optional<ScannedSymbol> ScanPdf417Symbol(const std::vector<uint8_t>& grey, 
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid()) return std::nullopt;
     const auto& bytes = result.bytes();
+    const auto eciBytes = result.bytesECI();
     return ScannedSymbol{std::string(bytes.begin(), bytes.end()), result.sequenceIndex(), result.sequenceSize(),
-                         result.sequenceId()};
+                         result.sequenceId(), result.text(), std::string(eciBytes.begin(), eciBytes.end()),
+                         result.hasECI()};
 }
 
 std::optional<std::string> ScanPdf417Grey(const std::vector<uint8_t>& grey, int width, int height) {
@@ -32,6 +36,10 @@ std::vector<uint8_t> GreyOf(const platform::MemoryBitmap& bitmap) {
                 static_cast<uint8_t>((299 * ORVANE_GET_R(c) + 587 * ORVANE_GET_G(c) + 114 * ORVANE_GET_B(c)) / 1000);
         }
     return grey;
+}
+
+std::optional<ScannedSymbol> ScanPdf417Symbol(const platform::MemoryBitmap& bitmap) {
+    return ScanPdf417Symbol(GreyOf(bitmap), bitmap.width(), bitmap.height());
 }
 
 std::optional<std::string> ScanPdf417(const platform::MemoryBitmap& bitmap) {

@@ -28,6 +28,7 @@ typedef uint16_t ORVANE_WCHAR;
 #define ORVANE_OPT_TRUNCATED (1u << 21) /* no right row indicators, one-bar stop pattern */
 #define ORVANE_OPT_FIT_HEIGHT (1u << 22) /* row height = target extent across rows / rows */
 #define ORVANE_OPT_ESCAPES (1u << 23)   /* backslash escapes in the text are interpreted */
+#define ORVANE_OPT_ECI (1u << 24)       /* the data begin with the ECI of the code page's character set */
 
 #define ORVANE_ROTATE_NONE 0u
 #define ORVANE_ROTATE_LEFT 1u  /* counter-clockwise 90 degrees */

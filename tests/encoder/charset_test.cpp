@@ -1,0 +1,126 @@
+// The character set of the data: text in UTF-8 (code page 65001) begins with the ECI of UTF-8
+// when it holds more than ASCII, and option bit 24 begins any code page's data with the ECI of
+// its character set, so that a reader decodes the text as it was typed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "barcode.h"
+#include "orvane/draw.h"
+#include "orvane/orvane.h"
+#include "platform/codepage.h"
+#include "platform/memory_bitmap.h"
+#include "support/scan.h"
+
+namespace {
+
+using orvane::TPDF417Barcode;
+
+std::vector<int32_t> DataCodewords(std::u16string_view text, uint32_t codePage, uint32_t options) {
+    TPDF417Barcode symbol(text, RECT{0, 0, 1000, 1000}, nullptr, 2, 6, 0, 0, options, codePage);
+    symbol.EncodeData();
+    return {symbol.FCodewords.begin() + 1, symbol.FCodewords.begin() + symbol.FCodewordCount};
+}
+
+TEST(CharsetEci, Codewords) {
+    constexpr uint32_t kEci = ORVANE_OPT_ECI;
+    const struct {
+        const char* name;
+        std::u16string text;
+        uint32_t codePage;
+        uint32_t options;
+        std::vector<int32_t> codewords;
+    } cases[] = {
+        {"UTF-8, ASCII only: as in any code page", u"ABCDEF", 65001, 0, {1, 63, 125}},
+        {"UTF-8 with more than ASCII", u"ABCDEF\u00E9", 65001, 0, {927, 26, 1, 63, 125, 901, 195, 169}},
+        {"UTF-8, text after the first byte run", u"\u4E2DABCDEF", 65001, 0, {927, 26, 901, 228, 184, 173, 900, 1, 63, 125}},
+        {"UTF-8, requested for ASCII", u"ABCDEF", 65001, kEci, {927, 26, 1, 63, 125}},
+        {"1252 requested", u"ABCDEF\u00E9", 1252, kEci, {927, 23, 1, 63, 125, 901, 233}},
+        {"1252 unrequested", u"ABCDEF\u00E9", 1252, 0, {1, 63, 125, 901, 233}},
+        {"936 requested: GB 18030", u"ABCDEF\u4E2D", 936, kEci, {927, 32, 1, 63, 125, 901, 214, 208}},
+        {"936 unrequested", u"ABCDEF\u4E2D", 936, 0, {1, 63, 125, 901, 214, 208}},
+        {"950 requested: Big5", u"\u4E2D", 950, kEci, {927, 28, 901, 164, 164}},
+        {"932 requested: Shift JIS", u"\u65E5", 932, kEci, {927, 20, 901, 147, 250}},
+        {"949 requested: KS X 1001", u"\uD55C", 949, kEci, {927, 30, 901, 199, 209}},
+        {"an empty text stays empty", u"", 936, kEci, {}},
+        {"bits 25 to 31 change nothing", u"ABCDEF\u4E2D", 936, 0xFE000000u, {1, 63, 125, 901, 214, 208}},
+        {"with escapes, a GLI of the text's own follows", u"ABC\\G000003DEF", 1252, kEci | ORVANE_OPT_ESCAPES,
+         {927, 23, 1, 88, 927, 3, 843, 125}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DataCodewords(c.text, c.codePage, c.options), c.codewords) << c.name;
+}
+
+struct Sample {
+    const char* name;
+    std::u16string text;
+    std::string utf8;  // the same text, as the reader must give it back
+};
+
+// Unicode texts of several scripts: Chinese, Greek, emoji (beyond the BMP) and a mix with every
+// compaction mode.
+const std::vector<Sample>& Samples() {
+    static const std::vector<Sample> samples = {
+        {"Chinese", u"中文条码测试：矢量二维条码", "中文条码测试：矢量二维条码"},
+        {"Greek", u"Καλημέρα κόσμε, ΑΒΓΔ αβγδ", "Καλημέρα κόσμε, ΑΒΓΔ αβγδ"},
+        {"emoji", u"😀🎉👍 PDF417 ✓", "😀🎉👍 PDF417 ✓"},
+        {"mixed", u"Grüße 中文 Ελληνικά 😀 No. 12345678901234567890 ABC;def{}",
+         "Grüße 中文 Ελληνικά 😀 No. 12345678901234567890 ABC;def{}"},
+    };
+    return samples;
+}
+
+std::optional<testing_support::ScannedSymbol> PaintAndScan(std::u16string_view text, uint32_t codePage,
+                                                           uint32_t options) {
+    RECT extent{8, 8, 8000, 8000};
+    const uint32_t measured = orvane::DrawSymbol(nullptr, text, extent, nullptr, 2, 6, 0, 0, 0, options, codePage);
+    EXPECT_LT(measured, 0x10000u);
+    if (measured >= 0x10000u) return std::nullopt;
+    platform::MemoryBitmap bitmap(extent.Right + 8, extent.Bottom + 8, 24);
+    RECT target{8, 8, 8000, 8000};
+    EXPECT_EQ(orvane::DrawSymbol(bitmap.handle(), text, target, nullptr, 2, 6, 0, 0, 0, options, codePage), measured);
+    return testing_support::ScanPdf417Symbol(bitmap);
+}
+
+TEST(CharsetEci, Utf8TextsReadBackExactly) {
+    for (const Sample& s : Samples()) {
+        const auto scanned = PaintAndScan(s.text, platform::kCodePageUtf8, 3u << 16);
+        ASSERT_TRUE(scanned) << s.name;
+        EXPECT_EQ(scanned->text, s.utf8) << s.name;
+        EXPECT_EQ(scanned->bytes, s.utf8) << s.name;
+        EXPECT_TRUE(scanned->hasEci) << s.name;
+    }
+}
+
+// Code page 936 with its ECI (GB 18030, which holds every character of GBK): the reader gets the
+// ECI and the GBK bytes, which decode to the text typed. (zxing-cpp 1.4 knows no GB 18030 ECI
+// and shows the bytes as Latin-1, so the decoding is checked on the bytes it returns.) What the
+// code page cannot hold, such as emoji, is '?' already in the symbol.
+TEST(CharsetEci, CodePage936WithEciReadsBackExactly) {
+    const std::vector<Sample> samples = {
+        {"Chinese", u"中文条码测试：矢量二维条码", "中文条码测试：矢量二维条码"},
+        {"Greek", u"ΑΒΓΔ ΩΨ αβγδ ωψ", "ΑΒΓΔ ΩΨ αβγδ ωψ"},
+        {"emoji", u"😀🎉 PDF417", "?? PDF417"},
+        {"mixed", u"中文 ΑΒΓ αβγ № 12345678901234567890 ABC;def{}", "中文 ΑΒΓ αβγ № 12345678901234567890 ABC;def{}"},
+    };
+    for (const Sample& s : samples) {
+        const auto scanned = PaintAndScan(s.text, 936, ORVANE_OPT_ECI | 3u << 16);
+        ASSERT_TRUE(scanned) << s.name;
+        const auto eci = scanned->eciBytes.find('\\');  // after the symbology identifier
+        EXPECT_EQ(scanned->eciBytes.substr(eci == std::string::npos ? 0 : eci, 7), "\\000032") << s.name;
+        EXPECT_EQ(scanned->bytes, platform::WideCharToMultiByte(936, s.text)) << s.name;
+        EXPECT_EQ(platform::MultiByteToWideChar(936, scanned->bytes),
+                  platform::MultiByteToWideChar(platform::kCodePageUtf8, s.utf8))
+            << s.name;
+    }
+}
+
+// Invalid UTF-16 is never lost or fatal: each lone surrogate reads back as U+FFFD.
+TEST(CharsetEci, LoneSurrogatesBecomeReplacementCharacters) {
+    const std::u16string text{u'A', char16_t(0xD800), u'B', char16_t(0xDC00), char16_t(0xD83D)};
+    const auto scanned = PaintAndScan(text, platform::kCodePageUtf8, 3u << 16);
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->text, "A\uFFFDB\uFFFD\uFFFD");
+}
+
+}  // namespace
