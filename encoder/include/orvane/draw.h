@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/gdi.h"
+#include "orvane/device.h"
 
 namespace orvane {
 
