@@ -34,8 +34,8 @@ install: build
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
-# Every test, then the library, platform and tools tests again under ASan and UBSan, then a
-# minute of fuzzing.
+# Every test, then the library, platform and tools tests again under ASan and UBSan (not the
+# install tests: nobody installs a sanitizer build), then a minute of fuzzing.
 test: test-fast test-san fuzz-smoke
 
 test-fast: build
@@ -46,7 +46,7 @@ test-san: deps
 		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE 'slow|e2e'
+		ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE 'slow|e2e|install'
 
 # The fuzzer is built with clang in a configuration of its own. Crash reproducers land in $(FUZZ_DIR).
 FUZZER = $(FUZZ_DIR)/tests/fuzz/drawpdf417_fuzz

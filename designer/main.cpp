@@ -16,6 +16,9 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("valdeen"));
+    QApplication::setApplicationVersion(QStringLiteral(VALDEEN_VERSION));
+    // Lets the desktop match the window to its menu entry (valdeen.desktop) and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("valdeen"));
     valdeen::TfrmMain frmMain;
     // Centred on the screen.
     if (const QScreen* screen = frmMain.screen())
