@@ -105,6 +105,7 @@ void TfrmMain::SetDesignProperties() {
     name(Label18, "Label18");
     name(Label19, "Label19");
     name(Label20, "Label20");
+    name(LabelSegment, "LabelSegment");
     name(Label21, "Label21");
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
         edit->EditLabel().setObjectName(edit->objectName() + QStringLiteral("Label"));
@@ -215,6 +216,7 @@ void TfrmMain::FormCreate() {
     FPreview->SetBarParam(3, StrToInt(Edit5.text()));
     FPreview->SetOptions(PackOptions());
     FPreview->SetData(Memo1.LinesText());
+    ShowSegment();
     // 8.
     Button4.setEnabled(CurrentServices().printerInstalled && CurrentServices().printerInstalled());
     // 9.
@@ -310,10 +312,12 @@ void TfrmMain::ArrangeControls() {
 
 void TfrmMain::Memo1Change() {
     if (FPreview) FPreview->SetData(Memo1.LinesText());
+    ShowSegment();
 }
 
 void TfrmMain::ComboBox1Change() {
     if (FPreview) FPreview->SetOptions(PackOptions());
+    ShowSegment();
 }
 
 void TfrmMain::Edit1Change(QObject* sender) {
@@ -324,6 +328,7 @@ void TfrmMain::Edit1Change(QObject* sender) {
     if (sender == &Edit5) index = 3;
     if (index < 0 || !FPreview) return;
     FPreview->SetBarParam(index, StrToInt(static_cast<QLineEdit*>(sender)->text()));
+    ShowSegment();
 }
 
 void TfrmMain::clBox1Change() {
@@ -359,31 +364,37 @@ void TfrmMain::Label17MouseLeave() {
 void TfrmMain::Button1Click() {
     if (!FPreview) return;
     const int32_t dpi = GetOutputDpi();
-    const OutputGeometry geometry = PrepareOutput(dpi);
+    const int count = OutputCount();
     // Exactly black (not a system colour that looks black) makes a monochrome bitmap.
     const int bitsPerPixel = clBox1.Selected() == clBlack ? 1 : 24;
-    const int64_t bytes = BitmapBytes(geometry.Width(), geometry.Height(), bitsPerPixel);
-    if (bytes > kMaxBitmapBytes)
-        throw EOutputError(QStringLiteral("在 %1 dpi 下位图将有 %2 × %3 像素，需要 %4 MB 内存，超过了 %5 MB 的上限。"
-                                          "请降低输出精度或Bar宽、Bar高。")
-                               .arg(dpi)
-                               .arg(geometry.Width())
-                               .arg(geometry.Height())
-                               .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
-                               .arg(kMaxBitmapBytes / (1024 * 1024)));
+    std::vector<OutputGeometry> geometries;
+    for (int segment = 0; segment < count; ++segment) {
+        const OutputGeometry geometry = PrepareOutput(dpi, segment);
+        const int64_t bytes = BitmapBytes(geometry.Width(), geometry.Height(), bitsPerPixel);
+        if (bytes > kMaxBitmapBytes)
+            throw EOutputError(QStringLiteral("在 %1 dpi 下位图将有 %2 × %3 像素，需要 %4 MB 内存，超过了 %5 MB 的上限。"
+                                              "请降低输出精度或Bar宽、Bar高。")
+                                   .arg(dpi)
+                                   .arg(geometry.Width())
+                                   .arg(geometry.Height())
+                                   .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+                                   .arg(kMaxBitmapBytes / (1024 * 1024)));
+        geometries.push_back(geometry);
+    }
     const QString path = ExecuteSaveDialog(QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) return;
+    const QStringList paths = OutputPaths(path, count);
     // The area behind the closed dialog repaints first.
     QCoreApplication::processEvents();
-    platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
-    DrawOutput(bitmap.handle(), geometry, kOutputMargin);
-    // The file with the resolution in its pixels-per-metre fields.
-    const auto WriteBitmapFile = [&path](const platform::MemoryBitmap& picture, int32_t resolution) {
-        const std::vector<uint8_t> file = platform::EncodeBmp(picture, resolution);
-        WriteOutputFile(path,
+    for (int segment = 0; segment < paths.size(); ++segment) {
+        const OutputGeometry& geometry = geometries[static_cast<std::size_t>(segment)];
+        platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
+        DrawOutput(bitmap.handle(), geometry, kOutputMargin, segment);
+        // The file with the resolution in its pixels-per-metre fields.
+        const std::vector<uint8_t> file = platform::EncodeBmp(bitmap, dpi);
+        WriteOutputFile(paths[segment],
                         QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
-    };
-    WriteBitmapFile(bitmap, dpi);
+    }
 }
 
 void TfrmMain::Button2Click() {
@@ -392,22 +403,27 @@ void TfrmMain::Button2Click() {
     const QString path =
         ExecuteSaveDialog(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
     if (path.isEmpty()) return;
-    const std::optional<OutputMetafile> picture = BuildMetafile(dpi);
-    if (!picture) return;
-    QCoreApplication::processEvents();
-    WriteOutputFile(path, WriteMetafile(picture->metafile, dpi));
+    const QStringList paths = OutputPaths(path, OutputCount());
+    for (int segment = 0; segment < paths.size(); ++segment) {
+        const std::optional<OutputMetafile> picture = BuildMetafile(dpi, segment);
+        if (!picture) return;
+        QCoreApplication::processEvents();
+        WriteOutputFile(paths[segment], WriteMetafile(picture->metafile, dpi));
+    }
 }
 
 void TfrmMain::Button3Click() {
     if (!FPreview) return;
     const int32_t dpi = GetOutputDpi();
-    const std::optional<OutputMetafile> picture = BuildMetafile(dpi);
+    // The symbol shown: of a Macro PDF417 set, the segment in the preview.
+    const int shown = FPreview->Segment();
+    const std::optional<OutputMetafile> picture = BuildMetafile(dpi, shown);
     if (!picture) return;
     QCoreApplication::processEvents();
     const QByteArray metafile = WriteMetafile(picture->metafile, dpi);
     // The same picture as SVG, for programs that read no metafiles from the clipboard.
     platform::SvgRecorder svg(picture->geometry.Width(), picture->geometry.Height(), dpi);
-    DrawOutput(svg.handle(), picture->geometry, kOutputMargin);
+    DrawOutput(svg.handle(), picture->geometry, kOutputMargin, shown);
     const std::string document = svg.Document();
 
     auto content = std::make_unique<QMimeData>();
@@ -434,7 +450,8 @@ void TfrmMain::Button4Click() {
     }
     QPrinter printer(info, QPrinter::HighResolution);
     const int32_t dpi = printer.logicalDpiX();
-    const OutputGeometry geometry = PrepareOutput(dpi);
+    std::vector<OutputGeometry> geometries;
+    for (int segment = 0; segment < OutputCount(); ++segment) geometries.push_back(PrepareOutput(dpi, segment));
     QPainter painter;
     if (!painter.begin(&printer))
         throw EOutputError(QStringLiteral("无法在打印机“%1”上开始打印。").arg(info.printerName()));
@@ -443,8 +460,13 @@ void TfrmMain::Button4Click() {
         QPainter& painter;
         ~JobEnd() { painter.end(); }
     } jobEnd{painter};
-    PainterDevice device(painter);
-    DrawOutput(device.handle(), geometry, PrinterMargin(dpi));
+    // A Macro PDF417 set prints one segment per page.
+    for (std::size_t segment = 0; segment < geometries.size(); ++segment) {
+        if (segment > 0 && !printer.newPage())
+            throw EOutputError(QStringLiteral("无法在打印机“%1”上开始新的一页。").arg(info.printerName()));
+        PainterDevice device(painter);
+        DrawOutput(device.handle(), geometries[segment], PrinterMargin(dpi), static_cast<int>(segment));
+    }
 }
 
 int32_t TfrmMain::GetOutputDpi() {
@@ -462,7 +484,7 @@ int32_t TfrmMain::ScreenDpi() const {
     return dpi > 0 ? dpi : 96;
 }
 
-OutputGeometry TfrmMain::PrepareOutput(int32_t dpi) {
+OutputGeometry TfrmMain::PrepareOutput(int32_t dpi, int segment) {
     const int32_t screenDpi = ScreenDpi();
     const int64_t moduleWidth = ScaleLength(dpi, FPreview->BarWidth(), screenDpi);
     const int64_t moduleHeight = ScaleLength(dpi, FPreview->BarHeight(), screenDpi);
@@ -486,7 +508,10 @@ OutputGeometry TfrmMain::PrepareOutput(int32_t dpi) {
             CreateScaledCopy(static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight));
         copy->SetWidth(static_cast<int>(width));
         copy->SetHeight(static_cast<int>(height));
-        copy->Measure();  // a refusal shows its message; the output goes on with the rectangle left
+        if (segment > 0)
+            copy->SetSegment(segment);  // measures that segment
+        else
+            copy->Measure();  // a refusal shows its message; the output goes on with the rectangle left
         geometry = {static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight), copy->SymbolRect()};
     }
     if (geometry.Width() <= 2 * kOutputMargin || geometry.Height() <= 2 * kOutputMargin)
@@ -505,18 +530,19 @@ std::unique_ptr<TPDF417> TfrmMain::CreateScaledCopy(int32_t moduleWidth, int32_t
     copy->SetBarParam(2, FPreview->BarRows());
     copy->SetBarParam(3, FPreview->BarColumns());
     copy->SetOptions(FPreview->Options());
+    copy->ShareMacroSet(*FPreview);
     copy->SetData(FPreview->Data());
     return copy;
 }
 
-std::optional<TfrmMain::OutputMetafile> TfrmMain::BuildMetafile(int32_t dpi) {
-    const OutputGeometry geometry = PrepareOutput(dpi);
+std::optional<TfrmMain::OutputMetafile> TfrmMain::BuildMetafile(int32_t dpi, int segment) {
+    const OutputGeometry geometry = PrepareOutput(dpi, segment);
     try {
         const QScreen* shown = screen();
         if (shown == nullptr) return std::nullopt;
         const platform::ReferenceDevice reference = ScreenReference(*shown);
         platform::EmfRecorder recorder(reference, MetafileFrame(geometry.Width(), geometry.Height(), reference));
-        DrawOutput(recorder.handle(), geometry, kOutputMargin);
+        DrawOutput(recorder.handle(), geometry, kOutputMargin, segment);
         std::optional<platform::Metafile> metafile = recorder.Close();
         if (!metafile) return std::nullopt;
         return OutputMetafile{std::move(*metafile), geometry};
@@ -529,14 +555,54 @@ QByteArray TfrmMain::WriteMetafile(const platform::Metafile& metafile, int32_t d
     return RescaledMetafileBytes(metafile, dpi);
 }
 
-void TfrmMain::DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset) {
+void TfrmMain::DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset, int segment) {
     RECT bounds = geometry.rect;
     OffsetRect(&bounds, offset, offset);
     const QString& text = FPreview->Data();
     // The colour selected in the list, system colours resolved; the result is not examined.
+    const COLORREF color = ColorToRGB(clBox1.Selected(), palette());
+    if (const auto& set = FPreview->MacroSet()) {
+        orvane::DrawMacroSegment(dc, *set, static_cast<std::size_t>(segment), bounds, nullptr, geometry.moduleWidth,
+                                 geometry.moduleHeight, color);
+        return;
+    }
     DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, geometry.moduleWidth,
-               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(),
-               ColorToRGB(clBox1.Selected(), palette()), FPreview->Options());
+               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), color, FPreview->Options());
+}
+
+int TfrmMain::OutputCount() const { return FPreview ? std::max(1, FPreview->SegmentCount()) : 1; }
+
+QStringList TfrmMain::OutputPaths(const QString& path, int count) {
+    if (count <= 1) return {path};
+    const QFileInfo chosen(path);
+    QStringList paths;
+    QStringList existing;
+    for (int n = 1; n <= count; ++n) {
+        paths.append(chosen.dir().filePath(QStringLiteral("%1-%2.%3").arg(chosen.completeBaseName()).arg(n).arg(chosen.suffix())));
+        if (QFileInfo::exists(paths.back())) existing.append(QFileInfo(paths.back()).fileName());
+    }
+    // The dialog asked about the chosen name only; the numbered files are asked about here.
+    if (!existing.isEmpty() &&
+        !AskYesNo({QStringLiteral("确认替换"),
+                   QStringLiteral("这组 %1 个分段条码的文件中，%2 已存在。是否替换？").arg(count).arg(existing.join(QStringLiteral("、"))),
+                   MessageIcon::Warning, this}))
+        return {};
+    return paths;
+}
+
+void TfrmMain::ShowSegment() {
+    const int count = FPreview ? FPreview->SegmentCount() : 0;
+    LabelSegment.setVisible(count > 0);
+    if (count == 0) return;
+    LabelSegment.setText(QStringLiteral("第 %1/%2 段").arg(FPreview->Segment() + 1).arg(count));
+    LabelSegment.adjustSize();
+    // Right of the preview when there is room, otherwise in the area's top-left corner.
+    const QRect preview = FPreview->geometry();
+    const QWidget* area = ScrBox.Client();
+    QPoint at(preview.right() + 7, preview.top());
+    if (at.x() + LabelSegment.width() > area->width() - 4 || at.y() < 0) at = QPoint(4, 4);
+    LabelSegment.move(at);
+    LabelSegment.raise();
 }
 
 QString TfrmMain::ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix) {

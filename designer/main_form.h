@@ -68,17 +68,25 @@ private:
     int32_t ScreenDpi() const;
     // Module sizes and output rectangle at `dpi`, measured on a scaled copy of the preview.
     // Raises EOutputError when the resolution makes no picture or one too large.
-    OutputGeometry PrepareOutput(int32_t dpi);
+    OutputGeometry PrepareOutput(int32_t dpi, int segment = 0);
     // A parentless preview with the given module sizes and the live preview's other settings.
     std::unique_ptr<TPDF417> CreateScaledCopy(int32_t moduleWidth, int32_t moduleHeight);
     // The symbol recorded at `dpi` with the screen as reference device; nothing when the
     // recording fails.
-    std::optional<OutputMetafile> BuildMetafile(int32_t dpi);
+    std::optional<OutputMetafile> BuildMetafile(int32_t dpi, int segment = 0);
     // The metafile's bytes with the header stating `dpi`.
     QByteArray WriteMetafile(const platform::Metafile& metafile, int32_t dpi);
-    // The one drawing call of every output: the symbol at the output rectangle moved by
-    // (offset, offset).
-    void DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset);
+    // The one drawing call of every output: the symbol (or segment `segment` of a Macro PDF417
+    // set) at the output rectangle moved by (offset, offset).
+    void DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset, int segment = 0);
+    // Segments a file output writes: 1 for a single symbol.
+    int OutputCount() const;
+    // The file of segment `segment` (0-based) of an output of `count` files: the chosen path
+    // itself for one, "name-1.bmp", "name-2.bmp", ... for a set. Asks before replacing
+    // numbered files that exist; empty when the user says no.
+    QStringList OutputPaths(const QString& path, int count);
+    // Shows "第 1/N 段" beside the preview while it shows a Macro PDF417 set.
+    void ShowSegment();
     // Opens the save dialog offering the last chosen name; empty when it is cancelled.
     QString ExecuteSaveDialog(const QString& filter, const QString& defaultSuffix);
     // Sizes the controls for the current font, then places them (FormCreate step 6).
@@ -115,6 +123,7 @@ private:
     QLabel Label18{ScrBox.Client()};
     QLabel Label19{ScrBox.Client()};
     QLabel Label20{ScrBox.Client()};
+    QLabel LabelSegment{ScrBox.Client()};
     // The file name the save dialog offers (the last one chosen).
     QString FLastFileName;
     // Declared last: destroyed before the preview area that is its parent.

@@ -1,5 +1,6 @@
 #include "pdf417_control.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QEvent>
@@ -7,6 +8,7 @@
 
 #include "orvane/orvane.h"
 #include "painter_device.h"
+#include "platform/codepage.h"
 #include "services.h"
 
 namespace valdeen {
@@ -31,18 +33,73 @@ TPDF417::TPDF417(QWidget* parent) : QWidget(parent) {
     }
 }
 
+uint32_t TPDF417::Draw(HDC dc, RECT& bounds, COLORREF color) const {
+    if (FMacro)
+        return orvane::DrawMacroSegment(dc, *FMacro, static_cast<std::size_t>(FSegment), bounds, nullptr, FBarWidth,
+                                        FBarHeight, color);
+    return DrawPDF417(dc, TextOf(FData), &bounds, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns, color,
+                      FOptions);
+}
+
+std::shared_ptr<const orvane::TMacroSet> TPDF417::SplitData() const {
+    const orvane::TMacroRequest request{FBarRows, FBarColumns, FOptions, platform::GetACP()};
+    // Module sizes do not change the split: a repaint or a rescaled copy reuses the set.
+    if (FMacro && FMacroData == FData && FMacro->request.rows == request.rows &&
+        FMacro->request.columns == request.columns && FMacro->request.options == request.options &&
+        FMacro->request.codePage == request.codePage)
+        return FMacro;
+    if (FData.isEmpty()) return nullptr;
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(FData.utf16()), static_cast<std::size_t>(FData.size()));
+    auto set = std::make_shared<orvane::TMacroSet>(orvane::SplitMacro(text, request, {}));
+    if (set->error != orvane::kMacroOk || set->segments.size() < 2) return nullptr;
+    return set;
+}
+
 bool TPDF417::Measure() {
     if (const QWidget* parent = parentWidget()) {
         FSymbolRect = RECT{0, 0, parent->width() - 48, parent->height() - 48};
     } else {
         FSymbolRect = RECT{0, 0, width(), height()};
     }
-    const uint32_t result = DrawPDF417(nullptr, TextOf(FData), &FSymbolRect, nullptr, FBarWidth, FBarHeight, FBarRows,
-                                       FBarColumns, 0, FOptions);
+    const RECT area = FSymbolRect;
+    // A single symbol first; the set shown so far comes back if nothing can be shown.
+    std::shared_ptr<const orvane::TMacroSet> shown = std::exchange(FMacro, nullptr);
+    uint32_t result = Draw(nullptr, FSymbolRect, 0);
+    const uint32_t error = result >> 16;
+    if (error == ORVANE_ERR_DOES_NOT_FIT || error == ORVANE_ERR_BAD_CODEWORD) {
+        // Too much for one symbol: a Macro PDF417 set, offered until the user accepts one.
+        FMacro = shown;
+        std::shared_ptr<const orvane::TMacroSet> set = SplitData();
+        FMacro = nullptr;
+        if (set && !FMacroAccepted) {
+            FMacroAccepted = AskYesNo(
+                {QStringLiteral("错误"),
+                 QStringLiteral("条码尺寸不够编码指定的数据。") + QStringLiteral("\r\r") +
+                     QStringLiteral("是否改为生成一组 %1 个 Macro PDF417 分段条码？").arg(set->segments.size()),
+                 MessageIcon::Warning, nullptr});
+            if (!FMacroAccepted) {
+                FMacro = std::move(shown);
+                return false;
+            }
+        }
+        if (set) {
+            FMacro = std::move(set);
+            FSegment = std::min(FSegment, SegmentCount() - 1);
+            FSymbolRect = area;
+            result = Draw(nullptr, FSymbolRect, 0);
+        }
+    }
     if (result > 0xFFFFu) {
+        FMacro = std::move(shown);
         ShowMessage({QStringLiteral("错误"), QStringLiteral("条码尺寸不够编码指定的数据。"), MessageIcon::Critical,
                      nullptr});
         return false;
+    }
+    if (FMacro) {
+        FMacroData = FData;
+    } else {
+        FMacroData.clear();
+        FSegment = 0;
     }
     FSymbolRect.Right += 8;
     FSymbolRect.Bottom += 8;
@@ -79,6 +136,17 @@ void TPDF417::SetBarParam(int index, int32_t value) {
     }
 }
 
+void TPDF417::ShareMacroSet(const TPDF417& from) {
+    FMacroAccepted = from.FMacroAccepted;
+    FMacro = from.FMacro;
+    FMacroData = from.FMacroData;
+}
+
+void TPDF417::SetSegment(int index) {
+    if (index < 0 || index >= SegmentCount()) return;
+    Assign(FSegment, index);
+}
+
 void TPDF417::SetBarColor(TColor value) {
     if (FBarColor == value) return;
     FBarColor = value;
@@ -104,8 +172,7 @@ void TPDF417::Paint(QPainter& canvas) {
     OffsetRect(&target, 4, 4);
     {
         PainterDevice device(canvas);
-        DrawPDF417(device.handle(), TextOf(FData), &target, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns,
-                   ColorToRGB(FBarColor, palette()), FOptions);
+        Draw(device.handle(), target, ColorToRGB(FBarColor, palette()));
     }
     // The outline covers the pixels from Left to Right - 1 and Top to Bottom - 1.
     const int w = FSymbolRect.Right - FSymbolRect.Left;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QString>
 #include <QWidget>
 
 #include "colors.h"
+#include "macro_pdf417.h"
 #include "platform/gdi.h"
 
 namespace valdeen {
@@ -30,9 +32,25 @@ public:
     const RECT& SymbolRect() const { return FSymbolRect; }
 
     // Measures the symbol for the current settings within the parent's client area less 48
-    // pixels (or the control's own size without a parent), then resizes or repaints. On
-    // failure shows the error message and returns false.
+    // pixels (or the control's own size without a parent), then resizes or repaints. Data too
+    // long for one symbol are offered as a Macro PDF417 set (once accepted, later changes make
+    // the set without asking); the control then shows segment Segment(). On failure shows the
+    // error message and returns false.
     bool Measure();
+
+    // Macro PDF417: the set shown, or null for a single symbol; its segment count (0 for a
+    // single symbol) and the segment shown.
+    const std::shared_ptr<const orvane::TMacroSet>& MacroSet() const { return FMacro; }
+    int SegmentCount() const { return FMacro ? static_cast<int>(FMacro->segments.size()) : 0; }
+    int Segment() const { return FSegment; }
+    // Shows another segment of the set (measured like any change).
+    void SetSegment(int index);
+    // Whether data too long for one symbol become a set without asking (the user said yes).
+    bool MacroAccepted() const { return FMacroAccepted; }
+    void SetMacroAccepted(bool value) { FMacroAccepted = value; }
+    // Takes over another control's answer and set, so that a copy given the same settings and
+    // data shows the same set without splitting again.
+    void ShareMacroSet(const TPDF417& from);
 
     // Measuring setters: an equal value does nothing; a refused one is restored.
     void SetOptions(uint32_t value);
@@ -63,6 +81,11 @@ private:
     void Assign(T& field, T value);
     // Puts the control back where SetBounds wants it after a move or resize from elsewhere.
     void Recentre();
+    // One call of the encoder for the single symbol or the shown segment.
+    uint32_t Draw(HDC dc, RECT& bounds, COLORREF color) const;
+    // The set for the current data and settings (reused while they are unchanged), or null
+    // when the data do not split into several segments.
+    std::shared_ptr<const orvane::TMacroSet> SplitData() const;
 
     uint32_t FOptions = 0;
     QString FData;
@@ -72,6 +95,10 @@ private:
     int32_t FBarRows = 0;
     int32_t FBarColumns = 0;
     RECT FSymbolRect{0, 0, 0, 0};
+    std::shared_ptr<const orvane::TMacroSet> FMacro;
+    QString FMacroData;  // the data FMacro was split from
+    int FSegment = 0;
+    bool FMacroAccepted = false;
 
     QWidget* watchedParent_ = nullptr;
     bool settingBounds_ = false;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrinterInfo>
 
 #include "first_start.h"
@@ -51,23 +52,36 @@ protected:
     }
 };
 
+// Runs a message box until it is closed. A box without an owner leaves every window usable
+// (QDialog::exec would block them all); it still waits in an event loop of its own.
+void RunBox(QMessageBox& box, const QWidget* owner) {
+    if (owner != nullptr) {
+        box.exec();
+        return;
+    }
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec();
+}
+
 }  // namespace
 
 Services DefaultServices() {
     Services services;
     services.showMessage = [](const MessageRequest& request) {
         QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::Ok, request.owner);
-        if (request.owner != nullptr) {
-            box.exec();
-            return;
-        }
-        // A box without an owner leaves every window usable (QDialog::exec would block them
-        // all); it still waits in an event loop of its own until it is closed.
-        box.setWindowModality(Qt::NonModal);
-        QEventLoop loop;
-        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-        box.show();
-        loop.exec();
+        RunBox(box, request.owner);
+    };
+    services.askYesNo = [](const MessageRequest& request) {
+        QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::Yes | QMessageBox::No,
+                        request.owner);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.setDefaultButton(QMessageBox::Yes);
+        RunBox(box, request.owner);
+        return box.clickedButton() == box.button(QMessageBox::Yes);
     };
     services.beep = [] { QApplication::beep(); };
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -92,6 +106,11 @@ Services& CurrentServices() {
 
 void ShowMessage(const MessageRequest& request) {
     if (const auto& show = CurrentServices().showMessage) show(request);
+}
+
+bool AskYesNo(const MessageRequest& request) {
+    const auto& ask = CurrentServices().askYesNo;
+    return ask && ask(request);
 }
 
 }  // namespace valdeen

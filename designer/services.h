@@ -34,6 +34,8 @@ struct SaveDialogRequest {
 
 struct Services {
     std::function<void(const MessageRequest&)> showMessage;
+    // A question with the buttons 是 and 否: true when the answer is 是.
+    std::function<bool(const MessageRequest&)> askYesNo;
     std::function<void()> beep;
     std::function<void(const QUrl&)> openUrl;
     std::function<bool()> printerInstalled;
@@ -51,5 +53,8 @@ Services& CurrentServices();
 
 // Shows a modal message box with one OK button through the current services.
 void ShowMessage(const MessageRequest& request);
+
+// Asks a question with the buttons 是 and 否 through the current services; false without one.
+bool AskYesNo(const MessageRequest& request);
 
 }  // namespace valdeen

@@ -7,6 +7,7 @@
 
 #include "pdf417_control.h"
 #include "recorder.h"
+#include "scan_page.h"
 #include "support/scan.h"
 
 namespace valdeen {
@@ -63,16 +64,9 @@ TEST_F(PreviewTest, PaintsTheSymbolInsideTheFrame) {
     EXPECT_NE(image.pixel(20, 4), qRgb(0, 0, 0));    // the space after it
 
     // Read back from a white page, as a user would scan it.
-    QImage page(image.width() + 80, image.height() + 60, QImage::Format_Grayscale8);
-    page.fill(255);
-    {
-        QPainter painter(&page);
-        painter.drawImage(40, 30, image);
-    }
-    std::vector<uint8_t> grey;
-    for (int y = 0; y < page.height(); ++y)
-        grey.insert(grey.end(), page.constScanLine(y), page.constScanLine(y) + page.width());
-    EXPECT_EQ(::testing_support::ScanPdf417Grey(grey, page.width(), page.height()), std::string("Valdeen"));
+    const auto scanned = testing::ScanOnWhitePage(image);
+    ASSERT_TRUE(scanned.has_value());
+    EXPECT_EQ(scanned->bytes, "Valdeen");
 
     // A new colour repaints in that colour and measures nothing.
     preview.SetBarColor(0x0000FFu);

@@ -21,6 +21,10 @@ public:
         iniPath = dir.filePath(QStringLiteral("valdeen.ini"));
         Services& s = CurrentServices();
         s.showMessage = [this](const MessageRequest& r) { messages.push_back(r); };
+        s.askYesNo = [this](const MessageRequest& r) {
+            questions.push_back(r);
+            return answerYes;
+        };
         s.beep = [this] { ++beeps; };
         s.openUrl = [this](const QUrl& url) { opened.push_back(url); };
         s.printerInstalled = [this] { return printerInstalled; };
@@ -43,6 +47,7 @@ public:
 
     void Clear() {
         messages.clear();
+        questions.clear();
         beeps = 0;
         opened.clear();
         dialogs.clear();
@@ -52,6 +57,9 @@ public:
     QString iniPath;
     bool printerInstalled = false;
     std::vector<MessageRequest> messages;
+    // The questions asked, and the answer each one gets (true: 是).
+    std::vector<MessageRequest> questions;
+    bool answerYes = false;
     int beeps = 0;
     std::vector<QUrl> opened;
     // The save dialogs opened, and the path each one answers (empty: cancelled).

@@ -1,0 +1,122 @@
+// Data too long for one symbol in the designer: the refusal offers a Macro PDF417 set, the
+// preview shows its first segment with "第 1/N 段" beside it, and the bitmap and metafile outputs
+// write one numbered file per segment.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "main_form.h"
+#include "pdf417_control.h"
+#include "pictures.h"
+#include "recorder.h"
+#include "run_tool.h"
+#include "scan_page.h"
+
+namespace valdeen {
+namespace {
+
+// About 2 900 characters of text: more than one symbol holds, three segments at the default
+// settings.
+QString LongText() {
+    QString text;
+    for (int line = 1; text.size() < 2900; ++line)
+        text += QStringLiteral("Line %1: shipment %2 of crate %3; ").arg(line).arg(line * 7919).arg(line % 17);
+    return text;
+}
+
+TEST(PreviewMacro, RefusalOffersASetAndTheAnswerIsKept) {
+    testing::ServiceRecorder recorder;
+    QWidget parent;
+    parent.resize(900, 700);
+    TPDF417 preview(&parent);
+    preview.SetBarParam(0, 1);
+    preview.SetBarParam(1, 3);
+    preview.SetData(QStringLiteral("fits"));
+    const QString text = LongText();
+
+    // "否" keeps the single-symbol behaviour: the change is undone.
+    preview.SetData(text);
+    ASSERT_EQ(recorder.questions.size(), 1u);
+    EXPECT_TRUE(recorder.questions[0].text.startsWith(QStringLiteral("条码尺寸不够编码指定的数据。")));
+    EXPECT_TRUE(recorder.questions[0].text.contains(QStringLiteral("Macro PDF417")));
+    EXPECT_EQ(preview.Data(), QStringLiteral("fits"));
+    EXPECT_EQ(preview.SegmentCount(), 0);
+
+    // "是" shows the first segment, which reads back as segment 0 of the set.
+    recorder.answerYes = true;
+    preview.SetData(text);
+    EXPECT_EQ(recorder.questions.size(), 2u);
+    EXPECT_EQ(preview.Data(), text);
+    const int count = preview.SegmentCount();
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(preview.Segment(), 0);
+    const auto symbol = testing::ScanOnWhitePage(preview.grab().toImage());
+    ASSERT_TRUE(symbol.has_value());
+    EXPECT_EQ(symbol->index, 0);
+    EXPECT_EQ(symbol->count, count);
+    EXPECT_EQ(QString::fromLatin1(symbol->bytes.c_str()), text.left(static_cast<qsizetype>(symbol->bytes.size())));
+
+    // Once accepted, longer data make a set without asking; data that fit give one symbol.
+    preview.SetData(text + text);
+    EXPECT_EQ(recorder.questions.size(), 2u);
+    EXPECT_GT(preview.SegmentCount(), count);
+    preview.SetData(QStringLiteral("short again"));
+    EXPECT_EQ(preview.SegmentCount(), 0);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST(FormMacro, BitmapAndMetafileWriteOneFilePerSegment) {
+    testing::ServiceRecorder recorder;
+    recorder.MarkStarted();
+    cli_testing::ScratchFolder folder;
+    auto form = std::make_unique<TfrmMain>();
+    recorder.answerYes = true;
+    const QString text = LongText();
+    testing::FindControl<QPlainTextEdit>(*form, "Memo1").setPlainText(text);
+    const TPDF417& preview = *form->Preview();
+    const int count = preview.SegmentCount();
+    ASSERT_GE(count, 2);
+    const QLabel& label = testing::FindControl<QLabel>(*form, "LabelSegment");
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_EQ(label.text(), QStringLiteral("第 1/%1 段").arg(count));
+    EXPECT_FALSE(label.geometry().intersects(preview.geometry()));
+
+    recorder.chosenPath = QString::fromStdString(folder / "set.bmp");
+    testing::FindControl<QPushButton>(*form, "Button1").click();
+    recorder.chosenPath = QString::fromStdString(folder / "set.emf");
+    testing::FindControl<QPushButton>(*form, "Button2").click();
+    std::vector<std::string> expected;
+    for (const char* extension : {"bmp", "emf"})
+        for (int n = 1; n <= count; ++n) expected.push_back("set-" + std::to_string(n) + "." + extension);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Listing(), expected);
+
+    std::string joined;
+    for (int n = 1; n <= count; ++n) {
+        const auto image = cli_testing::ReadBmp(folder / ("set-" + std::to_string(n) + ".bmp"));
+        ASSERT_TRUE(image.has_value()) << n;
+        const auto symbol = testing_support::ScanPdf417Symbol(image->pixels, image->width, image->height);
+        ASSERT_TRUE(symbol.has_value()) << "segment " << n;
+        EXPECT_EQ(symbol->index, n - 1);
+        EXPECT_EQ(symbol->count, count);
+        joined += symbol->bytes;
+    }
+    EXPECT_EQ(joined, text.toStdString());
+
+    // Writing again asks before replacing the numbered files; "否" leaves them alone.
+    recorder.answerYes = false;
+    const std::string before = cli_testing::ReadBytes(folder / "set-1.bmp");
+    testing::FindControl<QPlainTextEdit>(*form, "Memo1").setPlainText(text + QStringLiteral(" and more"));
+    recorder.chosenPath = QString::fromStdString(folder / "set.bmp");
+    recorder.questions.clear();
+    testing::FindControl<QPushButton>(*form, "Button1").click();
+    ASSERT_EQ(recorder.questions.size(), 1u);
+    EXPECT_TRUE(recorder.questions[0].text.contains(QStringLiteral("set-1.bmp")));
+    EXPECT_EQ(cli_testing::ReadBytes(folder / "set-1.bmp"), before);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+}  // namespace
+}  // namespace valdeen
