@@ -10,7 +10,7 @@ export MAKEFLAGS += --no-print-directory
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run install package test test-fast test-san fuzz fuzz-build fuzz-smoke bench clean
+.PHONY: all deps configure build run install package test test-fast test-san fuzz fuzz-build fuzz-smoke bench bench-micro clean
 
 all: build
 
@@ -70,7 +70,12 @@ fuzz: fuzz-build
 	@mkdir -p $(FUZZ_DIR)/corpus && cp -n tests/fuzz/corpus/* $(FUZZ_DIR)/corpus/ && \
 		$(FUZZER) $(FUZZ_OPTIONS) -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
 
+# The library against zxing-cpp's writer and libzint, ns per symbol (see bench/floor.md).
 bench: build
+	@if [ -x $(BUILD_DIR)/bench/orvane_peer_bench ]; then $(BUILD_DIR)/bench/orvane_peer_bench; else echo "no benchmarks built"; fi
+
+# Microbenchmarks of DrawPDF417 alone.
+bench-micro: build
 	@if [ -x $(BUILD_DIR)/bench/orvane_bench ]; then $(BUILD_DIR)/bench/orvane_bench; else echo "no benchmarks built"; fi
 
 clean:

@@ -120,6 +120,13 @@ public:
     void DrawCodeword(int32_t row, int32_t position, uint32_t pattern);
     void DrawWidths(int32_t position, std::string_view widths);
     void AddRect(int32_t x, int32_t y, int32_t a, int32_t b);
+    // Every bar through AddRect, module by module: right for any geometry.
+    void DrawModules();
+    // True when each bar can be placed whole, with the same rectangles DrawModules would give.
+    bool BarsAreRuns() const;
+    // Each bar as one rectangle straight from its pattern, the rotation fixed for the symbol.
+    template <uint32_t Rotation>
+    void DrawRuns();
 
     // Byte at 1-based position p of FText.
     uint8_t Byte(int32_t p) const { return static_cast<uint8_t>(FText[static_cast<std::size_t>(p - 1)]); }
@@ -160,6 +167,7 @@ public:
     bool FTextTooLong = false;     // more than kMaxTextUnits: refused without conversion
     RECT* FRectBuffer = nullptr;   // the caller's buffer; FRectOut walks it
     bool FHalfPending = false;     // text compaction: a first value waits for its pair
+    bool FModulesOnly = false;     // tests: render module by module even where bars are runs
 
 private:
     void DecodeOptions(uint32_t options);

@@ -1,5 +1,8 @@
 // Numeric compaction: digit runs in groups of up to 38 digits, each group prefixed with 1 and
 // converted to base 900 with 32-bit arithmetic only.
+#include <array>
+#include <cstdint>
+
 #include "barcode.h"
 
 namespace orvane {
@@ -32,36 +35,44 @@ TDigitGroup TPDF417Barcode::NextDigitGroup(int32_t& pos, int32_t last) const {
     return group;
 }
 
-// Long division in decimal: each pass takes the two low digits off directly and divides the
-// rest by 9, which together is a division by 900. Every pass shortens the window by exactly two
-// digits, so a group of m digits yields at least (m - 7) / 2 codewords, leading zeros included:
-// a full group of 38 digits always fills the 15 codewords a reader expects per block.
+// The group's value in base-10^9 limbs, divided by 900^3 per pass: three base-900 digits at a
+// time in 64-bit arithmetic. A reader takes every full block as 15 codewords, so a group of m
+// digits yields at least (m - 7) / 2 codewords (for m of 9 or more), leading zeros included: a
+// full group of 38 digits always fills its 15.
 TBase900 TPDF417Barcode::DigitsToBase900(const TDigitGroup& group) {
+    constexpr uint64_t kLimbBase = 1000000000;     // 10^9
+    constexpr uint64_t kDivisor = 900 * 900 * 900;  // 900^3, below 10^9
     TBase900 result;
-    std::array<int32_t, 39> d{};
-    int window = group.length;
-    for (int i = 0; i < window; ++i) d[static_cast<std::size_t>(i)] = group.digits[static_cast<std::size_t>(i)] - '0';
-    const auto emit = [&result](int32_t codeword) {
-        if (result.count < static_cast<int>(result.codewords.size()))
-            result.codewords[static_cast<std::size_t>(result.count++)] = codeword;
-    };
-    while (window - 1 > 8) {
-        const int32_t low = 10 * d[static_cast<std::size_t>(window - 2)] + d[static_cast<std::size_t>(window - 1)];
-        window -= 2;
-        int32_t r = 0;
-        for (int j = 0; j < window; ++j) {
-            r = 10 * r + d[static_cast<std::size_t>(j)];
-            d[static_cast<std::size_t>(j)] = r / 9;
-            r %= 9;
+    const int length = group.length;
+    if (length <= 0) return result;
+
+    std::array<uint64_t, 5> limbs{};  // most significant first; 39 digits need 5
+    int count = 0;
+    int start = 0;
+    for (int first = length % 9 == 0 ? 9 : length % 9; start < length; first = 9) {
+        uint64_t limb = 0;
+        for (int i = 0; i < first; ++i) limb = limb * 10 + static_cast<uint64_t>(group.digits[static_cast<std::size_t>(start + i)] - '0');
+        limbs[static_cast<std::size_t>(count++)] = limb;
+        start += first;
+    }
+
+    int top = 0;  // first non-zero limb
+    int digits = 0;
+    while (top < count && digits + 3 <= static_cast<int>(result.codewords.size())) {
+        uint64_t r = 0;
+        for (int i = top; i < count; ++i) {
+            const uint64_t current = r * kLimbBase + limbs[static_cast<std::size_t>(i)];
+            limbs[static_cast<std::size_t>(i)] = current / kDivisor;
+            r = current % kDivisor;
         }
-        emit(100 * r + low);
+        while (top < count && limbs[static_cast<std::size_t>(top)] == 0) ++top;
+        for (int i = 0; i < 3; ++i, r /= 900) result.codewords[static_cast<std::size_t>(digits++)] = static_cast<int32_t>(r % 900);
     }
-    int32_t v = 0;
-    for (int j = 0; j < window; ++j) v = 10 * v + d[static_cast<std::size_t>(j)];
-    while (v != 0) {
-        emit(v % 900);
-        v /= 900;
-    }
+    while (digits > 0 && result.codewords[static_cast<std::size_t>(digits - 1)] == 0) --digits;
+
+    const int digitCount = length - 1;
+    const int minimum = digitCount >= 9 ? (digitCount - 7) / 2 : 0;
+    result.count = digits > minimum ? digits : minimum;  // the slots above `digits` are already 0
     return result;
 }
 

@@ -1,5 +1,8 @@
 // Rendering: the codeword matrix becomes one rectangle per bar, placed at the target rectangle
 // and turned by the rotation, then painted with a single solid brush.
+#include <bit>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "arith32.h"
@@ -23,6 +26,52 @@ struct BrushDeleter {
     void operator()(OrvaneBrush* brush) const { DeleteObject(brush); }
 };
 using BrushHandle = std::unique_ptr<OrvaneBrush, BrushDeleter>;
+
+// Where a bar in symbol coordinates (x along the rows, y across, width a, height b) lands on the
+// device under each rotation, for geometry known not to wrap around.
+struct Placement {
+    int32_t width, height, left, top;  // FSymbolWidth, FSymbolHeight, FLeft, FTop
+};
+
+template <uint32_t Rotation>
+RECT Place(const Placement& p, int32_t x, int32_t y, int32_t a, int32_t b) {
+    if constexpr (Rotation == 1)
+        return {p.left + y, p.top + p.width - x - a, p.left + y + b, p.top + p.width - x};
+    else if constexpr (Rotation == 2)
+        return {p.left + p.height - y - b, p.top + x, p.left + p.height - y, p.top + x + a};
+    else if constexpr (Rotation == 3)
+        return {p.left + p.width - x - a, p.top + p.height - y - b, p.left + p.width - x, p.top + p.height - y};
+    else
+        return {p.left + x, p.top + y, p.left + x + a, p.top + y + b};
+}
+
+// Appends one rectangle per bar of a 17-bit pattern (module 0 in bit 16) at column offset x0.
+template <uint32_t Rotation>
+void PlaceRuns(std::vector<RECT>& rects, const Placement& p, uint32_t pattern, int32_t x0, int32_t y, int32_t module,
+               int32_t height) {
+    uint32_t bits = pattern << 15;  // module 0 in the top bit
+    int32_t m = 0;
+    while (bits != 0) {
+        const int space = std::countl_zero(bits);
+        bits <<= space;
+        m += space;
+        const int bar = std::countl_one(bits);  // at most 17, so the shift below stays defined
+        rects.push_back(Place<Rotation>(p, x0 + m * module, y, bar * module, height));
+        bits <<= bar;
+        m += bar;
+    }
+}
+
+template <uint32_t Rotation>
+void PlaceWidths(std::vector<RECT>& rects, const Placement& p, int32_t x, std::string_view widths, int32_t module) {
+    bool bar = true;
+    for (const char digit : widths) {
+        const int32_t width = (digit - '0') * module;
+        if (bar) rects.push_back(Place<Rotation>(p, x, 0, width, p.height));
+        x += width;
+        bar = !bar;
+    }
+}
 
 }  // namespace
 
@@ -97,16 +146,47 @@ void TPDF417Barcode::AddRect(int32_t x, int32_t y, int32_t a, int32_t b) {
     }
 }
 
-uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
-    if (FError != 0) return FError << 16;
+bool TPDF417Barcode::BarsAreRuns() const {
+    // Positive module sizes keep every bar a rectangle with area, separated from the next by a
+    // space; coordinates that never wrap keep the rotation a plain mirror. Both together make
+    // the merged modules of a bar exactly the bar's own rectangle.
+    if (FModuleWidth <= 0 || FRowHeight <= 0) return false;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const int64_t modules = FTruncated ? (int64_t{FColumns} + 2) * 17 + 1 : (int64_t{FColumns} + 4) * 17 + 1;
+    const int64_t width = modules * FModuleWidth;
+    const int64_t height = int64_t{FRows} * FRowHeight;
+    const bool turned = FRotation == 1 || FRotation == 2;
+    return width <= kMax && height <= kMax && FLeft + (turned ? height : width) <= kMax &&
+           FTop + (turned ? width : height) <= kMax;
+}
 
-    FRowHeight = CalcRowHeight();
-    FSymbolWidth = CalcSymbolWidth();
-    FSymbolHeight = Mul32(FRows, FRowHeight);
-    FRects.clear();
-    FRects.reserve(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
-    FRectOut = nullptr;
+template <uint32_t Rotation>
+void TPDF417Barcode::DrawRuns() {
+    const Placement place{FSymbolWidth, FSymbolHeight, FLeft, FTop};
+    const int32_t column = kModulesPerColumn * FModuleWidth;
+    PlaceWidths<Rotation>(FRects, place, 0, kStartPattern, FModuleWidth);
+    for (int32_t i = 0; i < FRows; ++i) {
+        const int32_t y = i * FRowHeight;
+        PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, LeftRowIndicator(i)), column, y, FModuleWidth, FRowHeight);
+        const int32_t* codewords = FCodewords.data() + i * FColumns;
+        for (int32_t j = 0; j < FColumns; ++j)
+            PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, codewords[j]), (j + 2) * column, y, FModuleWidth,
+                                FRowHeight);
+        if (!FTruncated)
+            PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, RightRowIndicator(i)), (FColumns + 2) * column, y,
+                                FModuleWidth, FRowHeight);
+    }
+    if (FTruncated)
+        PlaceWidths<Rotation>(FRects, place, (FColumns + 2) * column, kTruncatedStop, FModuleWidth);
+    else
+        PlaceWidths<Rotation>(FRects, place, (FColumns + 3) * column, kStopPattern, FModuleWidth);
+    if (FRectBuffer != nullptr && !FRects.empty()) {
+        std::memcpy(FRectBuffer, FRects.data(), FRects.size() * sizeof(RECT));
+        FRectOut = FRectBuffer + (FRects.size() - 1);
+    }
+}
 
+void TPDF417Barcode::DrawModules() {
     DrawWidths(0, kStartPattern);
     for (int32_t i = 0; i < FRows; ++i) {
         DrawCodeword(i, 1, CodewordPattern(i, LeftRowIndicator(i)));
@@ -118,6 +198,28 @@ uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
         DrawWidths(FColumns + 2, kTruncatedStop);
     else
         DrawWidths(FColumns + 3, kStopPattern);
+}
+
+uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
+    if (FError != 0) return FError << 16;
+
+    FRowHeight = CalcRowHeight();
+    FSymbolWidth = CalcSymbolWidth();
+    FSymbolHeight = Mul32(FRows, FRowHeight);
+    FRects.clear();
+    FRects.reserve(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
+    FRectOut = nullptr;
+
+    if (FModulesOnly || !BarsAreRuns()) {
+        DrawModules();
+    } else {
+        switch (FRotation) {
+            case 1: DrawRuns<1>(); break;
+            case 2: DrawRuns<2>(); break;
+            case 3: DrawRuns<3>(); break;
+            default: DrawRuns<0>(); break;
+        }
+    }
 
     const uint32_t count = static_cast<uint32_t>(FRects.size());
     if (dc != nullptr && FError == 0 && count > 0) {

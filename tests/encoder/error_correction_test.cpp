@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "barcode.h"
+#include "ec_coefficients.h"
+#include "error_correction.h"
 
 namespace {
 
@@ -55,6 +57,34 @@ TEST(ErrorCorrection, CodewordPolynomialVanishesAtTheGeneratorRoots) {
             ASSERT_TRUE(cw >= 0 && cw <= 928) << cw;
         }
     }
+}
+
+// Each multiply-add kernel this build has (the AVX2 one only where the processor runs it) gives
+// codewords that vanish at the roots, for data values at and beyond 928 too.
+TEST(ErrorCorrection, EveryKernelMeetsTheCondition) {
+    std::vector<std::pair<const char*, orvane::MultiplyAddKernel>> kernels{{"portable", orvane::MultiplyAddPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::MultiplyAddAvx2);
+    else std::printf("no AVX2 on this processor: only the portable kernel is checked\n");
+#endif
+    std::mt19937 random(929);
+    for (const auto& [name, kernel] : kernels)
+        for (int level = 0; level <= 8; ++level) {
+            const auto a = orvane::ErrorCorrectionCoefficients(level);
+            const std::size_t k = a.size();
+            std::vector<int32_t> symbol(1 + random() % (2700 - k));
+            for (int32_t& v : symbol) v = static_cast<int32_t>(random() % (random() % 2 ? 929 : 65536));
+            const std::size_t n = symbol.size();
+            symbol.resize(n + k);
+            orvane::ComputeErrorCorrection(std::span(symbol).first(n), a, std::span(symbol).subspan(n), kernel);
+            int64_t root = 1;
+            for (std::size_t j = 1; j <= k; ++j) {
+                root = root * 3 % 929;
+                int64_t value = 0;
+                for (const int32_t v : symbol) value = (value * root + v) % 929;
+                ASSERT_EQ(value, 0) << name << " level " << level << " root 3^" << j;
+            }
+        }
 }
 
 TEST(ErrorCorrection, UnsupportedCountWritesNothing) {

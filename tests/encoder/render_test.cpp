@@ -1,6 +1,7 @@
 // Rendering: bar rectangles, rotations, truncation, merging, painting and the result word.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "barcode.h"
@@ -133,6 +134,58 @@ TEST(Render, BitmapPixelsMatchTheRectangles) {
             ASSERT_EQ(bitmap.Pixel(x, y), inside[static_cast<std::size_t>(y * 160 + x)] ? ORVANE_RGB(200, 10, 30)
                                                                                         : ORVANE_RGB(255, 255, 255))
                 << x << "," << y;
+}
+
+// Bars placed whole must be exactly the modules merged one by one, in every rotation, truncated
+// or not, with out-of-range codewords, and next to the edge of the coordinate range; where the
+// geometry rules whole bars out (empty modules, wrapping coordinates) the module path is used.
+TEST(Render, WholeBarsEqualMergedModules) {
+    struct Case {
+        int32_t moduleWidth, moduleHeight, rows, columns;
+        RECT target;
+        bool runs;  // whether whole bars apply
+    };
+    constexpr int32_t kMax = 2147483647;
+    const std::vector<Case> cases = {
+        {1, 2, 3, 1, {0, 0, 500, 500}, true},
+        {3, 7, 40, 12, {-40, 25, 5000, 5000}, true},
+        {2, 4, 90, 30, {4, 4, 5000, 5000}, true},
+        {1, 1, 10, 5, {kMax - 160, kMax - 160, kMax, kMax}, true},  // ends just short of the limit
+        {1, 1, 10, 5, {kMax - 100, kMax - 100, kMax, kMax}, false},  // the rows fit, the width wraps
+        {2, 0, 10, 5, {0, 0, 500, 500}, false},                      // rows without height
+        {-2, 3, 10, 5, {0, 0, 500, 500}, false},
+    };
+    for (const Case& c : cases)
+        for (uint32_t rotation = 0; rotation < 4; ++rotation)
+            for (const bool truncated : {false, true}) {
+                const uint32_t options = (rotation << 8) | (truncated ? 1u << 21 : 0u) | (1u << 12);
+                std::vector<std::vector<RECT>> buffers(2, std::vector<RECT>(90 * 34 * 17));
+                std::vector<uint32_t> results;
+                std::vector<RECT> bounds(2, c.target), rects[2];
+                for (int path = 0; path < 2; ++path) {
+                    TPDF417Barcode b(std::string(), c.target, buffers[static_cast<std::size_t>(path)].data(),
+                                     c.moduleWidth, c.moduleHeight, c.rows, c.columns, options, 1252);
+                    b.Build();
+                    ASSERT_EQ(b.FError, 0u);
+                    for (int32_t i = 1; i < c.rows * c.columns; ++i)  // 929 to 939 are out of range
+                        b.FCodewords[static_cast<std::size_t>(i)] = static_cast<int32_t>((i * 7919 + c.rows) % 940);
+                    b.FModulesOnly = path == 1;
+                    results.push_back(b.Render(nullptr, 0, bounds[static_cast<std::size_t>(path)]));
+                    if (path == 0) {
+                        EXPECT_EQ(b.BarsAreRuns(), c.runs) << c.moduleWidth << " " << rotation;
+                    }
+                    rects[path] = b.FRects;
+                }
+                const std::string where = "module " + std::to_string(c.moduleWidth) + " rotation " +
+                                          std::to_string(rotation) + (truncated ? " truncated" : "");
+                ASSERT_EQ(results[0], results[1]) << where;
+                EXPECT_TRUE(RectIs(bounds[0], bounds[1])) << where;
+                ASSERT_EQ(rects[0].size(), rects[1].size()) << where;
+                for (std::size_t i = 0; i < rects[0].size(); ++i) {
+                    ASSERT_TRUE(RectIs(rects[0][i], rects[1][i])) << where << " rectangle " << i;
+                    ASSERT_TRUE(RectIs(buffers[0][i], buffers[1][i])) << where << " buffer slot " << i;
+                }
+            }
 }
 
 // The smallest symbol with content a reader reports: one text-compaction codeword, "AB".

@@ -1,7 +1,8 @@
 // libFuzzer target: DrawPDF417 with arbitrary text, options, module sizes, rows, columns and
 // bounds, measuring only or painting on a small memory bitmap, with and without a rectangle
 // buffer sized by a measuring call. Sanitizers catch reads and writes out of bounds; the
-// checks below catch broken promises of the result word.
+// checks below catch broken promises of the result word, and a second rendering module by module
+// holds the whole-bar drawing to the same rectangles.
 //
 // Input: flags (1 byte), options (4), then the sizes (small: 8 one-byte values, raw: 8 four-byte
 // values), then the text (one unit per byte, or UTF-16LE pairs).
@@ -86,6 +87,28 @@ void CheckResult(uint32_t result, const RECT& before, const RECT& after) {
     }
 }
 
+// The same call through the symbol object twice: bars placed whole (where the geometry allows)
+// and every module merged one by one must give the same result, Bounds and rectangles.
+void CheckWholeBars(const Call& call) {
+    const uint32_t codePage = call.codePage != 0 ? call.codePage : platform::GetACP();
+    uint32_t results[2];
+    RECT bounds[2] = {call.bounds, call.bounds};
+    std::vector<RECT> rects[2];
+    for (int path = 0; path < 2; ++path) {
+        orvane::TPDF417Barcode b(std::u16string_view(call.text), call.bounds, nullptr, call.moduleWidth,
+                                 call.moduleHeight, call.rows, call.columns, call.options, codePage);
+        b.FModulesOnly = path == 1;
+        b.Build();
+        results[path] = b.Render(nullptr, 0, bounds[path]);
+        rects[path] = std::move(b.FRects);
+    }
+    if (results[0] != results[1]) Fail("whole bars and merged modules give different results", results[0], results[1]);
+    if (!SameRect(bounds[0], bounds[1])) Fail("whole bars and merged modules write different Bounds", results[0], 0);
+    if (rects[0].size() != rects[1].size()) Fail("whole bars and merged modules differ in count", results[0], 0);
+    for (std::size_t i = 0; i < rects[0].size(); ++i)
+        if (!SameRect(rects[0][i], rects[1][i])) Fail("whole bars and merged modules differ", static_cast<uint32_t>(i), 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -115,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     RECT measured = call.bounds;
     const uint32_t measure = Draw(call, nullptr, measured, nullptr, 0);
     CheckResult(measure, call.bounds, measured);
+    CheckWholeBars(call);
 
     // Painting call, into a buffer exactly as large as the measuring call said (the sanitizer
     // reports any write past it).
