@@ -4,8 +4,9 @@
 //   compare_builds OLD.so NEW.so [cases] [seed] [--no-gli]
 //
 // Both libraries are loaded into this process; each keeps its own code page, set once from the
-// environment (ORVANE_CODEPAGE). --no-gli leaves out GLI escapes, for builds that differ in how
-// they pad before a GLI on purpose.
+// environment (ORVANE_CODEPAGE). --no-gli leaves out every escape that could give a GLI (C, c,
+// G and g become H and h where escapes are on), for builds that differ on purpose in how they
+// pad before a GLI.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -120,6 +121,11 @@ public:
         options |= static_cast<uint32_t>(Range(0, 15)) << 20;  // extended, truncated, fit height, escapes
         options |= Pick(10) == 0 ? static_cast<uint32_t>(rng_()) & 0xFE0000FFu : 0u;  // unused bits, not 24
         c.options = options;
+        // Without GLIs: escapes never name one, and no raw codeword can be a GLI codeword, also
+        // where a double-byte character's trail byte is the backslash.
+        if (!gli_ && (options & ORVANE_OPT_ESCAPES))
+            for (char16_t& u : c.text)
+                if (u == u'C' || u == u'G' || u == u'c' || u == u'g') u = u == u'C' || u == u'G' ? u'H' : u'h';
         c.paint = Pick(2) == 0;
         c.buffer = Pick(3) != 0;
         return c;
@@ -190,6 +196,7 @@ private:
         if (!gli_ && (form == 6 || form == 7 || form == 10)) return;
         char text[32];
         const int value = Pick(3) == 0 ? static_cast<int>(Pick(1000000)) : static_cast<int>(Pick(1000));
+        if (!gli_ && (form == 2 || form == 3) && value >= 925 && value <= 927) return;  // raw GLI codewords
         std::snprintf(text, sizeof text, kForms[form], value);
         for (const char* p = text; *p; ++p) t.push_back(static_cast<char16_t>(static_cast<uint8_t>(*p)));
     }
@@ -203,8 +210,10 @@ private:
 int main(int argc, char** argv) {
     std::vector<const char*> positional;
     bool gli = true;
+    long show = -1;  // --show N: print the text of case N as UTF-16 units
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-gli") == 0) gli = false;
+        else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) show = std::atol(argv[++i]);
         else positional.push_back(argv[i]);
     }
     if (positional.size() < 2) {
@@ -224,6 +233,10 @@ int main(int argc, char** argv) {
     long failures = 0, succeeded = 0, painted = 0;
     for (long n = 0; n < cases; ++n) {
         const Call c = generator.Next();
+        if (n == show) {
+            for (const char16_t u : c.text) std::printf(u >= 32 && u < 127 ? "%c" : "<%x>", static_cast<unsigned>(u));
+            std::printf("\n");
+        }
         const Outcome a = Run(before, c);
         const Outcome b = Run(after, c);
         const bool same = a.result == b.result && Same(a.bounds, b.bounds) && Same(a.rects, b.rects) &&
@@ -231,9 +244,14 @@ int main(int argc, char** argv) {
         if (a.result <= 0xFFFF) ++succeeded;
         if (!a.device.fills.empty()) ++painted;
         if (!same && ++failures <= 10) {
-            std::printf("case %ld differs: result 0x%08x vs 0x%08x, options 0x%08x, module %d x %d, rows %d, "
+            std::printf("case %ld differs in %s: result 0x%08x vs 0x%08x, options 0x%08x, module %d x %d, rows %d, "
                         "columns %d, bounds (%d, %d, %d, %d), text of %zu units\n",
-                        n, a.result, b.result, c.options, c.moduleWidth, c.moduleHeight, c.rows, c.columns,
+                        n,
+                        a.result != b.result           ? "the result"
+                        : !Same(a.bounds, b.bounds)    ? "Bounds"
+                        : !Same(a.rects, b.rects)      ? "the rectangle buffer"
+                                                       : "the painted rectangles",
+                        a.result, b.result, c.options, c.moduleWidth, c.moduleHeight, c.rows, c.columns,
                         c.bounds.Left, c.bounds.Top, c.bounds.Right, c.bounds.Bottom, c.text.size());
         }
     }
