@@ -2,13 +2,15 @@
 // zxing-cpp's writer (encoding into its bit matrix) and libzint (encoding into its vector list).
 // Each payload is encoded by all three at the same error-correction level; the library also
 // stores every bar rectangle in a caller buffer. Times are medians of several rounds, the three
-// writers taking turns within a round, so that load from other processes hits them alike.
+// writers taking turns within a round, so that load from other processes hits them alike. The
+// clock is this thread's processor time: on a shared machine, time spent waiting for a core is
+// not the writer's.
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <zint.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +21,15 @@
 #include <vector>
 
 #include "orvane/orvane.h"
+#include "platform/codepage.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 struct Payload {
     std::string name;
@@ -154,17 +161,17 @@ std::vector<std::optional<double>> Time(std::vector<Writer>& writers, int rounds
     std::vector<long> batch(writers.size(), 0);
     std::vector<std::vector<double>> samples(writers.size());
     for (std::size_t w = 0; w < writers.size(); ++w) {
-        const auto t0 = Clock::now();
+        const double t0 = NowNs();
         if (!writers[w].encode()) continue;  // refused: no batch
-        const double once = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        const double once = NowNs() - t0;
         batch[w] = std::clamp(static_cast<long>(batchNs / std::max(once, 1.0)), 1L, 1L << 22);
     }
     for (int r = 0; r < rounds; ++r)
         for (std::size_t w = 0; w < writers.size(); ++w) {
             if (batch[w] == 0) continue;
-            const auto t0 = Clock::now();
+            const double t0 = NowNs();
             for (long i = 0; i < batch[w]; ++i) writers[w].encode();
-            const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            const double ns = NowNs() - t0;
             samples[w].push_back(ns / static_cast<double>(batch[w]));
         }
     std::vector<std::optional<double>> medians(writers.size());
@@ -200,8 +207,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--batch-ms") == 0) batchMs = std::max(1.0, std::atof(argv[i + 1]));
     }
+    if (platform::GetACP() != 1252)
+        std::printf("note: the process code page is %u, not 1252: the Latin-1 payloads change for the library\n",
+                    platform::GetACP());
     std::vector<RECT> rects(16384);  // more than the 11529 bars of the largest symbol
-    std::printf("ns per symbol, median of %d rounds; the library stores its rectangles in a buffer.\n", rounds);
+    std::printf("Processor ns per symbol, median of %d rounds; the library stores its rectangles in a buffer.\n",
+                rounds);
     std::printf("%-22s %5s %10s %10s %8s %10s %8s\n", "payload", "level", "orvane", "zxing-cpp", "ratio", "zint",
                 "ratio");
     for (const Payload& p : Payloads()) {

@@ -1,5 +1,7 @@
 // Byte compaction: whatever neither numeric nor text compaction takes, six bytes to five
 // codewords, and the remainder one byte per codeword.
+#include <cstdint>
+
 #include "barcode.h"
 
 namespace orvane {
@@ -30,20 +32,15 @@ int32_t TPDF417Barcode::ByteRunLength(int32_t pos, int32_t last) const {
     return p - pos;
 }
 
-// The six bytes as a 48-bit big-endian number, divided by 900 five times in long division on
-// the bytes themselves; every intermediate stays below 900 * 256.
+// The six bytes as a 48-bit big-endian number in one 64-bit integer, written in base 900 with
+// exactly five digits (900^5 exceeds 2^48).
 std::array<int32_t, 5> TPDF417Barcode::BytesToBase900(const std::array<uint8_t, 6>& bytes) {
-    std::array<int32_t, 6> b{};
-    for (std::size_t j = 0; j < 6; ++j) b[j] = bytes[j];
+    uint64_t value = 0;
+    for (const uint8_t b : bytes) value = value << 8 | b;
     std::array<int32_t, 5> result{};
-    for (int i = 0; i < 5; ++i) {
-        int32_t r = 0;
-        for (std::size_t j = 0; j < 6; ++j) {
-            r = 256 * r + b[j];
-            b[j] = r / 900;
-            r %= 900;
-        }
-        result[static_cast<std::size_t>(4 - i)] = r;
+    for (int i = 4; i >= 0; --i) {
+        result[static_cast<std::size_t>(i)] = static_cast<int32_t>(value % 900);
+        value /= 900;
     }
     return result;
 }

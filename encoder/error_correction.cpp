@@ -15,26 +15,16 @@ constexpr uint32_t kPrime = 929;
 
 }  // namespace
 
-// The registers are kept as the negated cells of the textbook divider, never reduced: after any
-// number of steps cell j is a sum of at most j + 1 products t * a. Shifting the register is a
-// move of its window one slot down a buffer, so each step is one multiply-add over k cells and
-// one reduction for the next feedback value.
 void ComputeErrorCorrection(std::span<const int32_t> data, std::span<const uint16_t> coefficients,
-                            std::span<int32_t> out, MultiplyAddKernel kernel) {
+                            std::span<int32_t> out, DivideKernel kernel) {
     const int k = static_cast<int>(coefficients.size());
     const std::size_t n = data.size();
-    std::array<uint32_t, TPDF417Barcode::kSlots + 1> buffer;
-    if (k == 0 || n + static_cast<std::size_t>(k) > buffer.size() || out.size() != coefficients.size()) return;
-    for (std::size_t i = 0; i < n + static_cast<std::size_t>(k); ++i) buffer[i] = 0;
-
-    uint32_t* cells = buffer.data() + n;
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t d = static_cast<uint32_t>(data[i]) % kPrime;
-        const uint32_t t = (d + kPrime - cells[k - 1] % kPrime) % kPrime;
-        --cells;  // cell j takes the old cell j - 1; the new cell 0 starts at 0
-        kernel(cells, coefficients.data(), t, k);
-    }
-    for (int s = 0; s < k; ++s) out[static_cast<std::size_t>(s)] = static_cast<int32_t>(cells[k - 1 - s] % kPrime);
+    std::array<uint32_t, TPDF417Barcode::kSlots + 1> cells;
+    if (k == 0 || n + static_cast<std::size_t>(k) > cells.size() || out.size() != coefficients.size()) return;
+    for (std::size_t i = 0; i < n + static_cast<std::size_t>(k); ++i) cells[i] = 0;
+    kernel(data.data(), n, coefficients.data(), k, cells.data());
+    // The cells are the negated registers, so they are the codewords as they stand.
+    for (int s = 0; s < k; ++s) out[static_cast<std::size_t>(s)] = static_cast<int32_t>(cells[static_cast<std::size_t>(k - 1 - s)] % kPrime);
 }
 
 void TPDF417Barcode::AddErrorCorrection(int32_t n) {

@@ -12,6 +12,6 @@ namespace orvane {
 // Writes the k = coefficients.size() error-correction codewords of `data` into `out` (k slots,
 // highest register first). Every data value is reduced modulo 929 on the way in.
 void ComputeErrorCorrection(std::span<const int32_t> data, std::span<const uint16_t> coefficients,
-                            std::span<int32_t> out, MultiplyAddKernel kernel = ChosenMultiplyAdd());
+                            std::span<int32_t> out, DivideKernel kernel = ChosenDivide());
 
 }  // namespace orvane

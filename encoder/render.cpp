@@ -45,32 +45,37 @@ RECT Place(const Placement& p, int32_t x, int32_t y, int32_t a, int32_t b) {
         return {p.left + x, p.top + y, p.left + x + a, p.top + y + b};
 }
 
-// Appends one rectangle per bar of a 17-bit pattern (module 0 in bit 16) at column offset x0.
+// Writes one rectangle per bar of a codeword's 17-bit pattern (module 0 in bit 16) at column
+// offset x0 and returns the slot after them. Every symbol character has exactly four bars; an
+// out-of-range codeword comes as pattern 0 and has none.
 template <uint32_t Rotation>
-void PlaceRuns(std::vector<RECT>& rects, const Placement& p, uint32_t pattern, int32_t x0, int32_t y, int32_t module,
-               int32_t height) {
+RECT* PlaceCodeword(RECT* out, const Placement& p, uint32_t pattern, int32_t x0, int32_t y, int32_t module,
+                    int32_t height) {
+    if (pattern == 0) return out;
     uint32_t bits = pattern << 15;  // module 0 in the top bit
     int32_t m = 0;
-    while (bits != 0) {
+    for (int bar = 0; bar < 4; ++bar) {
         const int space = std::countl_zero(bits);
         bits <<= space;
+        const int length = std::countl_one(bits);  // at most 17, so the shift below stays defined
+        bits <<= length;
         m += space;
-        const int bar = std::countl_one(bits);  // at most 17, so the shift below stays defined
-        rects.push_back(Place<Rotation>(p, x0 + m * module, y, bar * module, height));
-        bits <<= bar;
-        m += bar;
+        *out++ = Place<Rotation>(p, x0 + m * module, y, length * module, height);
+        m += length;
     }
+    return out;
 }
 
 template <uint32_t Rotation>
-void PlaceWidths(std::vector<RECT>& rects, const Placement& p, int32_t x, std::string_view widths, int32_t module) {
+RECT* PlaceWidths(RECT* out, const Placement& p, int32_t x, std::string_view widths, int32_t module) {
     bool bar = true;
     for (const char digit : widths) {
         const int32_t width = (digit - '0') * module;
-        if (bar) rects.push_back(Place<Rotation>(p, x, 0, width, p.height));
+        if (bar) *out++ = Place<Rotation>(p, x, 0, width, p.height);
         x += width;
         bar = !bar;
     }
+    return out;
 }
 
 }  // namespace
@@ -164,22 +169,26 @@ template <uint32_t Rotation>
 void TPDF417Barcode::DrawRuns() {
     const Placement place{FSymbolWidth, FSymbolHeight, FLeft, FTop};
     const int32_t column = kModulesPerColumn * FModuleWidth;
-    PlaceWidths<Rotation>(FRects, place, 0, kStartPattern, FModuleWidth);
+    const int32_t mw = FModuleWidth;
+    const int32_t rh = FRowHeight;
+    // Room for every bar first (the list is cut to what was written at the end).
+    FRects.resize(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
+    RECT* out = PlaceWidths<Rotation>(FRects.data(), place, 0, kStartPattern, mw);
     for (int32_t i = 0; i < FRows; ++i) {
-        const int32_t y = i * FRowHeight;
-        PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, LeftRowIndicator(i)), column, y, FModuleWidth, FRowHeight);
+        const int32_t y = i * rh;
+        out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, LeftRowIndicator(i)), column, y, mw, rh);
         const int32_t* codewords = FCodewords.data() + i * FColumns;
         for (int32_t j = 0; j < FColumns; ++j)
-            PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, codewords[j]), (j + 2) * column, y, FModuleWidth,
-                                FRowHeight);
+            out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, codewords[j]), (j + 2) * column, y, mw, rh);
         if (!FTruncated)
-            PlaceRuns<Rotation>(FRects, place, CodewordPattern(i, RightRowIndicator(i)), (FColumns + 2) * column, y,
-                                FModuleWidth, FRowHeight);
+            out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, RightRowIndicator(i)), (FColumns + 2) * column,
+                                          y, mw, rh);
     }
     if (FTruncated)
-        PlaceWidths<Rotation>(FRects, place, (FColumns + 2) * column, kTruncatedStop, FModuleWidth);
+        out = PlaceWidths<Rotation>(out, place, (FColumns + 2) * column, kTruncatedStop, mw);
     else
-        PlaceWidths<Rotation>(FRects, place, (FColumns + 3) * column, kStopPattern, FModuleWidth);
+        out = PlaceWidths<Rotation>(out, place, (FColumns + 3) * column, kStopPattern, mw);
+    FRects.resize(static_cast<std::size_t>(out - FRects.data()));
     if (FRectBuffer != nullptr && !FRects.empty()) {
         std::memcpy(FRectBuffer, FRects.data(), FRects.size() * sizeof(RECT));
         FRectOut = FRectBuffer + (FRects.size() - 1);

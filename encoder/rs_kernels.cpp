@@ -1,4 +1,10 @@
-// Multiply-add kernels of the error correction and the choice between them.
+// The divider kernels of the error correction and the choice between them.
+//
+// The cells are the negated registers of the textbook divider, kept unreduced: after any number
+// of steps cell j is a sum of at most j + 1 products t * a. Shifting the register moves its
+// window one slot down the buffer, so a step is one multiply-add over k cells. The top cell,
+// which gives the next feedback value, is also computed on the side in a register, so that the
+// chain from one feedback value to the next does not wait for the vector stores.
 #include "rs_kernels.h"
 
 #if ORVANE_HAVE_AVX2_KERNEL
@@ -7,30 +13,57 @@
 
 namespace orvane {
 
-void MultiplyAddPortable(uint32_t* c, const uint16_t* a, uint32_t t, int k) {
-    if (k < 8) {
-        for (int j = 0; j < k; ++j) c[j] += t * a[j];
-        return;
+namespace {
+
+constexpr uint32_t kPrime = 929;
+
+// The feedback value of one step: the data value less the top cell, modulo 929.
+inline uint32_t Feedback(int32_t data, uint32_t top) {
+    return (static_cast<uint32_t>(data) % kPrime + kPrime - top % kPrime) % kPrime;
+}
+
+}  // namespace
+
+void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k, uint32_t* cells) {
+    uint32_t* window = cells + n;
+    uint32_t top = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t t = Feedback(data[i], top);
+        --window;  // cell j takes the old cell j - 1; the new cell 0 starts at 0
+        top = window[k - 1] + t * a[k - 1];
+        if (k < 8) {
+            for (int j = 0; j < k; ++j) window[j] += t * a[j];
+            continue;
+        }
+        // Fixed blocks of eight let the compiler use vector registers without a remainder loop.
+        for (int j = 0; j < k; j += 8)
+            for (int l = 0; l < 8; ++l) window[j + l] += t * a[j + l];
     }
-    // Fixed blocks of eight let the compiler use vector registers without a remainder loop.
-    for (int j = 0; j < k; j += 8)
-        for (int l = 0; l < 8; ++l) c[j + l] += t * a[j + l];
 }
 
 #if ORVANE_HAVE_AVX2_KERNEL
-__attribute__((target("avx2"))) void MultiplyAddAvx2(uint32_t* c, const uint16_t* a, uint32_t t, int k) {
+__attribute__((target("avx2"))) void DivideAvx2(const int32_t* data, std::size_t n, const uint16_t* a, int k,
+                                                uint32_t* cells) {
     if (k < 8) {
-        for (int j = 0; j < k; ++j) c[j] += t * a[j];
+        DividePortable(data, n, a, k, cells);
         return;
     }
-    // Each 32-bit lane holds a value below 2^15 in its low half and 0 in its high half, so the
-    // signed 16-bit multiply-add of a lane pair is exactly the 32-bit product.
-    const __m256i factor = _mm256_set1_epi32(static_cast<int32_t>(t));
-    for (int j = 0; j < k; j += 8) {
-        const __m256i coefficients =
-            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)));
-        __m256i* cell = reinterpret_cast<__m256i*>(c + j);
-        _mm256_storeu_si256(cell, _mm256_add_epi32(_mm256_loadu_si256(cell), _mm256_madd_epi16(coefficients, factor)));
+    uint32_t* window = cells + n;
+    uint32_t top = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t t = Feedback(data[i], top);
+        --window;
+        top = window[k - 1] + t * a[k - 1];
+        // Each 32-bit lane holds a value below 2^15 in its low half and 0 in its high half, so
+        // the signed 16-bit multiply-add of a lane pair is exactly the 32-bit product.
+        const __m256i factor = _mm256_set1_epi32(static_cast<int32_t>(t));
+        for (int j = 0; j < k; j += 8) {
+            const __m256i coefficients =
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)));
+            __m256i* cell = reinterpret_cast<__m256i*>(window + j);
+            _mm256_storeu_si256(cell,
+                                _mm256_add_epi32(_mm256_loadu_si256(cell), _mm256_madd_epi16(coefficients, factor)));
+        }
     }
 }
 #endif
@@ -44,12 +77,12 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-MultiplyAddKernel ChosenMultiplyAdd() {
+DivideKernel ChosenDivide() {
 #if ORVANE_HAVE_AVX2_KERNEL
-    static const MultiplyAddKernel chosen = ProcessorHasAvx2() ? MultiplyAddAvx2 : MultiplyAddPortable;
+    static const DivideKernel chosen = ProcessorHasAvx2() ? DivideAvx2 : DividePortable;
     return chosen;
 #else
-    return MultiplyAddPortable;
+    return DividePortable;
 #endif
 }
 

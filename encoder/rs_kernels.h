@@ -1,9 +1,10 @@
-// The inner step of Reed-Solomon error correction, c[j] += t * a[j] over k registers, in a
-// portable form and, on x86 processors that have it, an AVX2 form chosen at run time.
-// Values stay below 929, so no product needs a reduction: a register holds a sum of at most
-// 512 products below 929 * 929, which fits in 32 bits.
+// The Reed-Solomon divider over GF(929) as one loop over the data, in a portable form and, on x86
+// processors that have it, an AVX2 form chosen at run time. Values stay below 929, so no product
+// needs a reduction: a cell holds a sum of at most 512 products below 929 * 929, which fits in
+// 32 bits, and only the feedback value is reduced, once per data codeword.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -14,19 +15,21 @@
 
 namespace orvane {
 
-// c[j] += t * a[j] for j = 0 to k - 1; k is a power of two, t and every a[j] below 929.
-using MultiplyAddKernel = void (*)(uint32_t* c, const uint16_t* a, uint32_t t, int k);
+// Feeds the n data values (each reduced modulo 929 on the way in) through a divider of k cells,
+// k a power of two and every a[j] below 929. `cells` has room for n + k values, all 0; on return
+// cells[0] to cells[k - 1] hold the negated registers, not yet reduced modulo 929.
+using DivideKernel = void (*)(const int32_t* data, std::size_t n, const uint16_t* a, int k, uint32_t* cells);
 
-void MultiplyAddPortable(uint32_t* c, const uint16_t* a, uint32_t t, int k);
+void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k, uint32_t* cells);
 #if ORVANE_HAVE_AVX2_KERNEL
 // Needs a processor with AVX2 (see ProcessorHasAvx2).
-void MultiplyAddAvx2(uint32_t* c, const uint16_t* a, uint32_t t, int k);
+void DivideAvx2(const int32_t* data, std::size_t n, const uint16_t* a, int k, uint32_t* cells);
 #endif
 
 // True when the AVX2 kernel exists in this build and the processor runs it.
 bool ProcessorHasAvx2();
 
 // The fastest kernel this processor runs, chosen once.
-MultiplyAddKernel ChosenMultiplyAdd();
+DivideKernel ChosenDivide();
 
 }  // namespace orvane

@@ -59,12 +59,12 @@ TEST(ErrorCorrection, CodewordPolynomialVanishesAtTheGeneratorRoots) {
     }
 }
 
-// Each multiply-add kernel this build has (the AVX2 one only where the processor runs it) gives
+// Each divider kernel this build has (the AVX2 one only where the processor runs it) gives
 // codewords that vanish at the roots, for data values at and beyond 928 too.
 TEST(ErrorCorrection, EveryKernelMeetsTheCondition) {
-    std::vector<std::pair<const char*, orvane::MultiplyAddKernel>> kernels{{"portable", orvane::MultiplyAddPortable}};
+    std::vector<std::pair<const char*, orvane::DivideKernel>> kernels{{"portable", orvane::DividePortable}};
 #if ORVANE_HAVE_AVX2_KERNEL
-    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::MultiplyAddAvx2);
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::DivideAvx2);
     else std::printf("no AVX2 on this processor: only the portable kernel is checked\n");
 #endif
     std::mt19937 random(929);
