@@ -2,6 +2,7 @@
 // back with its place in the set, and the joined texts give the input again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "pictures.h"
@@ -64,22 +65,28 @@ TEST(ToolMacro, LongTextBecomesASetThatJoinsToTheInput) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("--macro"), std::string::npos) << refused.err;
 
-    const RunResult run = RunTool({"--codepage", "936", "--macro", "--macro-file-id", "017053", "--macro-file-name",
-                                   "invoice.txt", "--input", folder / "invoice.txt", "-o", folder / "doc-{n}.png"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> listing = folder.Listing();
-    const std::size_t files = listing.size() - 1;  // less the input
-    ASSERT_GE(files, 2u);
-    EXPECT_EQ(listing.back(), "invoice.txt");
-    const std::map<int, Segment> set = ReadSet(folder, "doc", files);
-    ASSERT_EQ(set.size(), files);
-    std::string joined;
-    for (const auto& [index, segment] : set) {
-        EXPECT_EQ(segment.count, static_cast<int>(files));
-        EXPECT_EQ(segment.id, "017053");
-        joined += segment.bytes;
+    // In code page 936 and in UTF-8 (whose segments each begin with their ECI).
+    for (const uint32_t codePage : {936u, 65001u}) {
+        SCOPED_TRACE(codePage);
+        const std::string prefix = "doc" + std::to_string(codePage);
+        const RunResult run = RunTool({"--codepage", std::to_string(codePage), "--macro", "--macro-file-id", "017053",
+                                       "--macro-file-name", "invoice.txt", "--input", folder / "invoice.txt", "-o",
+                                       folder / (prefix + "-{n}.png")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto listing = folder.Listing();
+        const auto files = static_cast<std::size_t>(std::count_if(
+            listing.begin(), listing.end(), [&](const std::string& name) { return name.starts_with(prefix + "-"); }));
+        ASSERT_GE(files, 2u);
+        const std::map<int, Segment> set = ReadSet(folder, prefix, files);
+        ASSERT_EQ(set.size(), files);
+        std::string joined;
+        for (const auto& [index, segment] : set) {
+            EXPECT_EQ(segment.count, static_cast<int>(files));
+            EXPECT_EQ(segment.id, "017053");
+            joined += segment.bytes;
+        }
+        EXPECT_EQ(joined, platform::WideCharToMultiByte(codePage, text));
     }
-    EXPECT_EQ(joined, platform::WideCharToMultiByte(936, text));
 }
 
 TEST(ToolMacro, SingleSegmentAndFailures) {
