@@ -1,15 +1,18 @@
-// Windows code pages on glibc's iconv: lookup tables built from iconv once per code page, and a
-// fast path for ASCII, which every supported code page holds as it stands.
+// Windows code pages: 1252 from a constant table, the double-byte code pages from glibc's iconv a
+// piece at a time as texts need them, UTF-8 by hand, and a fast path for ASCII, which every
+// supported code page holds as it stands.
 #include "platform/codepage.h"
 
 #include <iconv.h>
 
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstdlib>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -54,28 +57,9 @@ bool AnyHolds(const std::array<ByteRange, N>& ranges, uint8_t b) {
     return false;
 }
 
-using PairTable = std::bitset<65536>;
-
-PairTable BuildPairTable(const DoubleByteLayout& layout) {
-    PairTable table;
-    for (unsigned lead = 0; lead < 256; ++lead) {
-        if (!AnyHolds(layout.leads, static_cast<uint8_t>(lead))) continue;
-        for (unsigned trail = 0; trail < 256; ++trail) {
-            if (AnyHolds(layout.trails, static_cast<uint8_t>(trail))) table.set(lead << 8 | trail);
-        }
-    }
-    return table;
-}
-
-// One table per code page, built on first use; function-local statics make that thread-safe.
-const PairTable* PairTableFor(uint32_t codePage) {
-    switch (codePage) {
-        case 936: { static const PairTable t = BuildPairTable(*FindLayout(936)); return &t; }
-        case 932: { static const PairTable t = BuildPairTable(*FindLayout(932)); return &t; }
-        case 949: { static const PairTable t = BuildPairTable(*FindLayout(949)); return &t; }
-        case 950: { static const PairTable t = BuildPairTable(*FindLayout(950)); return &t; }
-        default: return nullptr;
-    }
+// True when `lead` and `trail` form one double-byte character of the layout.
+bool IsPair(const DoubleByteLayout& layout, uint8_t lead, uint8_t trail) {
+    return AnyHolds(layout.leads, lead) && AnyHolds(layout.trails, trail);
 }
 
 const char* IconvName(uint32_t codePage) {
@@ -122,67 +106,123 @@ private:
 
 constexpr uint16_t kNoBytes = 0xFFFF;  // 0xFF is never a lead byte
 
-// Both directions of one code page, taken from iconv a character at a time once, so that the
-// conversions themselves are plain lookups: fast whatever the text holds, and untouched by
-// iconv's reporting of error positions (which some of glibc's converters get wrong).
-struct CodePageTables {
-    std::array<uint16_t, 65536> encode;  // UTF-16 unit -> byte, or lead << 8 | trail; kNoBytes
-    std::array<char16_t, 256> single;    // byte -> unit, U+FFFD where undefined
-    std::array<char16_t, 65536> pairs;   // lead << 8 | trail -> unit (double-byte code pages)
+// Code page 1252 differs from Latin-1 only in bytes 0x80 to 0x9F; five of them are unassigned,
+// and Windows passes those through as the C1 controls of the same value.
+constexpr std::array<char16_t, 32> kCp1252C1 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80-0x87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88-0x8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90-0x97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98-0x9F
 };
 
-std::unique_ptr<const CodePageTables> BuildTables(uint32_t codePage) {
-    auto t = std::make_unique<CodePageTables>();
-    t->encode.fill(kNoBytes);
-    t->single.fill(kReplacement);
-    t->pairs.fill(kReplacement);
-    for (char16_t u = 0; u < 0x80; ++u) {
-        t->encode[u] = u;
-        t->single[u] = u;
-    }
-    if (codePage == 1252) {
-        // Windows passes these five otherwise unassigned bytes through as C1 controls.
-        for (char16_t u : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-            t->encode[u] = u;
-            t->single[u] = u;
-        }
-    }
+char16_t Cp1252ToUnit(uint8_t b) { return b >= 0x80 && b <= 0x9F ? kCp1252C1[b - 0x80] : b; }
 
-    Iconv toBytes(IconvName(codePage), kUtf16Native);
-    for (uint32_t u = 0x80; u < 0x10000; ++u) {
-        const char16_t unit = static_cast<char16_t>(u);
-        std::array<uint8_t, 8> bytes{};
-        const auto n = toBytes.ConvertAll(&unit, sizeof unit, bytes.data(), bytes.size());
-        if (n == 1u) t->encode[u] = bytes[0];
-        if (n == 2u) t->encode[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-    }
-
-    Iconv toUnits(kUtf16Native, IconvName(codePage));
-    std::array<char16_t, 4> units{};
-    for (unsigned b = 0x80; b < 256; ++b) {
-        const uint8_t byte = static_cast<uint8_t>(b);
-        if (toUnits.ConvertAll(&byte, 1, units.data(), sizeof units) == sizeof(char16_t)) t->single[b] = units[0];
-    }
-    if (const PairTable* pairs = PairTableFor(codePage)) {
-        for (unsigned code = 0; code < 65536; ++code) {
-            if (!pairs->test(code)) continue;
-            const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
-            if (toUnits.ConvertAll(bytes.data(), 2, units.data(), sizeof units) == sizeof(char16_t)) {
-                t->pairs[code] = units[0];
-            }
-        }
-    }
-    return t;
+uint16_t UnitToCp1252(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (size_t i = 0; i < kCp1252C1.size(); ++i)
+        if (kCp1252C1[i] == u) return static_cast<uint16_t>(0x80 + i);
+    return kNoBytes;
 }
 
-// Built on first use; function-local statics make that thread-safe.
-const CodePageTables& TablesFor(uint32_t codePage) {
+// The lookups of one double-byte code page, taken from iconv a character at a time (untouched by
+// iconv's reporting of error positions, which some of glibc's converters get wrong) and built
+// lazily a piece at a time: one page of 256 UTF-16 units, the single bytes, or the pairs of one
+// lead byte. A text touches only a few pieces, so no call pays for the whole code page.
+class DoubleByteTables {
+public:
+    explicit DoubleByteTables(const DoubleByteLayout& layout) : layout_(layout) {}
+    DoubleByteTables(const DoubleByteTables&) = delete;
+    DoubleByteTables& operator=(const DoubleByteTables&) = delete;
+
+    // The byte, or lead << 8 | trail, of a unit; kNoBytes when the code page lacks it.
+    uint16_t Encode(char16_t u) { return Piece(encode_[u >> 8], [&] { return BuildEncode(u >> 8); })[u & 0xFF]; }
+    // The unit of a single byte, U+FFFD where undefined.
+    char16_t Single(uint8_t b) { return Piece(single_, [&] { return BuildSingle(); })[b]; }
+    // The unit of a pair (IsPair holds), U+FFFD where undefined.
+    char16_t Pair(uint8_t lead, uint8_t trail) { return Piece(pairs_[lead], [&] { return BuildPairs(lead); })[trail]; }
+
+private:
+    using Row = std::array<uint16_t, 256>;
+
+    // The row behind `slot`, built under the lock the first time; readers after that take no lock.
+    template <typename Build>
+    const Row& Piece(std::atomic<const Row*>& slot, Build build) {
+        if (const Row* row = slot.load(std::memory_order_acquire)) return *row;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const Row* row = slot.load(std::memory_order_relaxed)) return *row;
+        rows_.push_back(build());
+        slot.store(rows_.back().get(), std::memory_order_release);
+        return *rows_.back();
+    }
+
+    Iconv& ToBytes() {
+        if (!toBytes_) toBytes_ = std::make_unique<Iconv>(IconvName(layout_.codePage), kUtf16Native);
+        return *toBytes_;
+    }
+    Iconv& ToUnits() {
+        if (!toUnits_) toUnits_ = std::make_unique<Iconv>(kUtf16Native, IconvName(layout_.codePage));
+        return *toUnits_;
+    }
+
+    std::unique_ptr<Row> BuildEncode(unsigned page) {
+        auto row = std::make_unique<Row>();
+        for (unsigned low = 0; low < 256; ++low) {
+            const char16_t unit = static_cast<char16_t>(page << 8 | low);
+            if (unit < 0x80) {
+                (*row)[low] = unit;
+                continue;
+            }
+            (*row)[low] = kNoBytes;
+            std::array<uint8_t, 8> bytes{};
+            const auto n = ToBytes().ConvertAll(&unit, sizeof unit, bytes.data(), bytes.size());
+            if (n == 1u) (*row)[low] = bytes[0];
+            if (n == 2u) (*row)[low] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+        }
+        return row;
+    }
+
+    std::unique_ptr<Row> BuildSingle() {
+        auto row = std::make_unique<Row>();
+        std::array<char16_t, 4> units{};
+        for (unsigned b = 0; b < 256; ++b) {
+            const uint8_t byte = static_cast<uint8_t>(b);
+            (*row)[b] = b < 0x80 ? b : kReplacement;
+            if (b >= 0x80 && ToUnits().ConvertAll(&byte, 1, units.data(), sizeof units) == sizeof(char16_t))
+                (*row)[b] = units[0];
+        }
+        return row;
+    }
+
+    std::unique_ptr<Row> BuildPairs(uint8_t lead) {
+        auto row = std::make_unique<Row>();
+        row->fill(kReplacement);
+        std::array<char16_t, 4> units{};
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            if (!IsPair(layout_, lead, static_cast<uint8_t>(trail))) continue;
+            const std::array<uint8_t, 2> bytes{lead, static_cast<uint8_t>(trail)};
+            if (ToUnits().ConvertAll(bytes.data(), 2, units.data(), sizeof units) == sizeof(char16_t))
+                (*row)[trail] = units[0];
+        }
+        return row;
+    }
+
+    const DoubleByteLayout& layout_;
+    std::mutex mutex_;  // guards building: rows_ and the converters
+    std::vector<std::unique_ptr<Row>> rows_;
+    std::unique_ptr<Iconv> toBytes_, toUnits_;
+    std::array<std::atomic<const Row*>, 256> encode_{};
+    std::atomic<const Row*> single_{};
+    std::array<std::atomic<const Row*>, 256> pairs_{};
+};
+
+// One set per double-byte code page, created on first use (cheap: the rows come later).
+DoubleByteTables* TablesFor(uint32_t codePage) {
     switch (codePage) {
-        case 936: { static const auto t = BuildTables(936); return *t; }
-        case 932: { static const auto t = BuildTables(932); return *t; }
-        case 949: { static const auto t = BuildTables(949); return *t; }
-        case 950: { static const auto t = BuildTables(950); return *t; }
-        default: { static const auto t = BuildTables(1252); return *t; }
+        case 936: { static DoubleByteTables t(*FindLayout(936)); return &t; }
+        case 932: { static DoubleByteTables t(*FindLayout(932)); return &t; }
+        case 949: { static DoubleByteTables t(*FindLayout(949)); return &t; }
+        case 950: { static DoubleByteTables t(*FindLayout(950)); return &t; }
+        default: return nullptr;
     }
 }
 
@@ -363,10 +403,10 @@ std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
     while (i < text.size() && text[i] < 0x80) out.push_back(static_cast<char>(text[i++]));
     if (i == text.size()) return out;
 
-    const CodePageTables& t = TablesFor(IsCodePageSupported(codePage) ? codePage : 1252);
+    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
     while (i < text.size()) {
         const char16_t u = text[i];
-        const uint16_t code = t.encode[u];
+        const uint16_t code = tables != nullptr ? tables->Encode(u) : UnitToCp1252(u);
         if (code == kNoBytes) {
             // No such character in the code page, or a lone surrogate: one default character
             // stands for the whole character. No code page here holds a character beyond the BMP.
@@ -389,20 +429,21 @@ std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes) {
     while (i < bytes.size() && static_cast<uint8_t>(bytes[i]) < 0x80) out.push_back(static_cast<uint8_t>(bytes[i++]));
     if (i == bytes.size()) return out;
 
-    if (!IsCodePageSupported(codePage)) codePage = 1252;
-    const CodePageTables& t = TablesFor(codePage);
-    const PairTable* pairs = PairTableFor(codePage);
+    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
+    const DoubleByteLayout* layout = FindLayout(codePage);
     while (i < bytes.size()) {
         const auto b = static_cast<uint8_t>(bytes[i]);
-        if (pairs != nullptr && i + 1 < bytes.size()) {
-            const unsigned code = static_cast<unsigned>(b) << 8 | static_cast<uint8_t>(bytes[i + 1]);
-            if (pairs->test(code)) {
-                out.push_back(t.pairs[code]);
-                i += 2;
-                continue;
-            }
+        if (tables == nullptr) {
+            out.push_back(Cp1252ToUnit(b));
+            ++i;
+            continue;
         }
-        out.push_back(t.single[b]);
+        if (i + 1 < bytes.size() && IsPair(*layout, b, static_cast<uint8_t>(bytes[i + 1]))) {
+            out.push_back(tables->Pair(b, static_cast<uint8_t>(bytes[i + 1])));
+            i += 2;
+            continue;
+        }
+        out.push_back(tables->Single(b));
         ++i;
     }
     return out;
@@ -412,8 +453,8 @@ bool DecodesToOneUnit(uint32_t codePage, uint8_t first, uint8_t second) {
     // A complete two-byte sequence gives one unit, and so does the valid start of a longer one,
     // which decodes to one U+FFFD.
     if (codePage == kCodePageUtf8) return Utf8Length(first) >= 2 && SecondByteRange(first).Holds(second);
-    const PairTable* pairs = PairTableFor(codePage);
-    return pairs != nullptr && pairs->test(static_cast<size_t>(first) << 8 | second);
+    const DoubleByteLayout* layout = FindLayout(codePage);
+    return layout != nullptr && IsPair(*layout, first, second);
 }
 
 }  // namespace platform

@@ -222,4 +222,46 @@ TEST(CodePage, PairTableHoldsEveryPairIconvDecodes) {
     }
 }
 
+// Code page 1252 comes from a constant table, not from iconv: it must agree with glibc's
+// converter on every unit and every byte, except the five bytes that Windows passes through as
+// C1 controls and glibc leaves undefined.
+TEST(CodePage, Cp1252TableAgreesWithIconv) {
+    iconv_t toBytes = iconv_open("CP1252", "UTF-16LE");
+    iconv_t toUnits = iconv_open("UTF-16LE", "CP1252");
+    ASSERT_NE(toBytes, reinterpret_cast<iconv_t>(-1));
+    ASSERT_NE(toUnits, reinterpret_cast<iconv_t>(-1));
+    const auto convert = [](iconv_t cd, const void* in, size_t inSize, char* out, size_t outSize) -> long {
+        char* src = static_cast<char*>(const_cast<void*>(in));
+        char* dst = out;
+        size_t inLeft = inSize, outLeft = outSize;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return -1;
+        return static_cast<long>(outSize - outLeft);
+    };
+    const std::u16string passedThrough = u"\u0081\u008D\u008F\u0090\u009D";
+    int mismatches = 0;
+    for (unsigned u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;  // lone surrogates: the default character, tested above
+        const char16_t unit = static_cast<char16_t>(u);
+        char out[8];
+        const long n = convert(toBytes, &unit, sizeof unit, out, sizeof out);
+        std::string want = n == 1 ? std::string(out, 1) : std::string("?");
+        if (passedThrough.find(unit) != std::u16string::npos) want = std::string(1, static_cast<char>(u));
+        if (WideCharToMultiByte(1252, std::u16string(1, unit)) != want && ++mismatches <= 3)
+            ADD_FAILURE() << std::hex << "unit " << u;
+    }
+    for (unsigned b = 1; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        char16_t out[4];
+        const long n = convert(toUnits, &byte, 1, reinterpret_cast<char*>(out), sizeof out);
+        std::u16string want = n == 2 ? std::u16string(1, out[0]) : std::u16string(u"\uFFFD");
+        if (passedThrough.find(static_cast<char16_t>(b)) != std::u16string::npos) want = std::u16string(1, static_cast<char16_t>(b));
+        if (MultiByteToWideChar(1252, std::string(1, byte)) != want && ++mismatches <= 3)
+            ADD_FAILURE() << std::hex << "byte " << b;
+    }
+    iconv_close(toBytes);
+    iconv_close(toUnits);
+    EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
