@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/memory_bitmap.h"
