@@ -596,11 +596,19 @@ void TfrmMain::ShowSegment() {
     if (count == 0) return;
     LabelSegment.setText(QStringLiteral("第 %1/%2 段").arg(FPreview->Segment() + 1).arg(count));
     LabelSegment.adjustSize();
-    // Right of the preview when there is room, otherwise in the area's top-left corner.
+    // Right of the preview when there is room; otherwise on the top line of the area, between
+    // the notice and the home-page link, or else under the notice.
     const QRect preview = FPreview->geometry();
     const QWidget* area = ScrBox.Client();
+    const QSize size = LabelSegment.size();
     QPoint at(preview.right() + 7, preview.top());
-    if (at.x() + LabelSegment.width() > area->width() - 4 || at.y() < 0) at = QPoint(4, 4);
+    if (at.x() + size.width() > area->width() - 4 || at.y() < 0) {
+        const int gapLeft = Label21.geometry().right() + 8;
+        if (gapLeft + size.width() <= Label17.geometry().left() - 8)
+            at = QPoint(gapLeft, Label17.geometry().top());
+        else
+            at = QPoint(Label21.geometry().left(), Label21.geometry().bottom() + 2);
+    }
     LabelSegment.move(at);
     LabelSegment.raise();
 }
