@@ -145,7 +145,7 @@ void TfrmMain::SetDesignProperties() {
     Label21.setText(QStringLiteral("*你若想在自己的产品中增加矢量化的PDF417条码功能，请联系我。"));
     Label18.setText(QStringLiteral("Valdeen %1 · 矢量PDF417二维条码设计器").arg(QStringLiteral(VALDEEN_VERSION)));
     Label19.setText(QStringLiteral("以 MIT 许可证发布：可自由使用、修改和分发。"));
-    Label20.setText(QStringLiteral("帮助页：程序目录下的 valdeen-help.html，点击右上角的链接即可打开。"));
+    Label20.setText(QStringLiteral("帮助页 valdeen-help.html 在程序旁或安装目录的 share/valdeen 下，点击右上角的链接即可打开。"));
 
     // Tab order as designed.
     const std::initializer_list<QWidget*> tabOrder{&ckBox1, &ckBox2, &ComboBox1, &Edit1, &Edit2,  &Edit3, &Edit4,
