@@ -89,17 +89,15 @@ if [[ -x $prefix/bin/valdeen ]]; then
   desktop-file-validate "$prefix/share/applications/valdeen.desktop" || fail "valdeen.desktop is not valid"
   icon=$prefix/share/icons/hicolor/scalable/apps/valdeen.svg
   grep -q '<rect' "$icon" 2>/dev/null || fail "no icon drawn at $icon"
-  mkdir -p "$work/fakebin" "$work/home"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$work" >"$work/fakebin/xdg-open"
-  chmod +x "$work/fakebin/xdg-open"
-  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config PATH=$work/fakebin:$PATH QT_QPA_PLATFORM=offscreen \
+  # Under the offscreen platform Qt hands documents to no browser; it names the one it was asked
+  # to open in a warning instead.
+  mkdir -p "$work/home"
+  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/valdeen" >"$work/valdeen.log" 2>&1 &
   designer_pid=$!
-  # Under the offscreen platform Qt does not hand documents to xdg-open; it names the one it was
-  # asked to open in a warning instead.
-  for _ in $(seq 100); do [[ -s $work/opened ]] || grep -qa 'valdeen-help' "$work/valdeen.log" && break; sleep 0.1; done
+  for _ in $(seq 100); do grep -qa 'valdeen-help' "$work/valdeen.log" && break; sleep 0.1; done
   kill -0 "$designer_pid" 2>/dev/null || { cat "$work/valdeen.log"; fail "the installed designer did not keep running"; }
-  opened=$({ cat "$work/opened" 2>/dev/null; grep -ao "file://[^' ]*" "$work/valdeen.log"; } | head -n 1)
+  opened=$(grep -ao "file://[^' ]*" "$work/valdeen.log" | head -n 1)
   [[ $opened == "file://$prefix/share/valdeen/valdeen-help.html" ]] ||
     fail "the designer opened '$opened', not its installed help page"
   [[ -s $prefix/share/valdeen/valdeen-help.html ]] || fail "no help page installed"
