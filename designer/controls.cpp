@@ -1,6 +1,8 @@
 #include "controls.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 namespace valdeen {
@@ -19,19 +21,73 @@ void TLabeledEdit::SetBounds(int left, int top, int width, int height) {
     PlaceLabel();
 }
 
-TScrollBox::TScrollBox(QWidget* parent) : QFrame(parent), client_(this) {
+TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent), client_(nullptr) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    setWidget(&client_);
+    client_.setObjectName(QStringLiteral("ScrBoxClient"));
+    // A child that moves or changes size may need a larger scrolled area.
+    client_.installEventFilter(this);
+}
+
+QSize TScrollBox::VisibleSize(const QWidget& parent) {
+    const QWidget* viewport = parent.parentWidget();
+    const auto* box = viewport != nullptr ? dynamic_cast<const TScrollBox*>(viewport->parentWidget()) : nullptr;
+    if (box != nullptr && box->widget() == &parent) return box->VisibleClientSize();
+    return parent.size();
+}
+
+QSize TScrollBox::VisibleClientSize() const {
+    // A hidden area has had no layout pass yet: then the inside of the frame.
+    return isVisible() ? viewport()->size() : maximumViewportSize();
 }
 
 void TScrollBox::SetBounds(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
-    client_.setGeometry(contentsRect());
+    // Hidden widgets get no layout pass: size the viewport's client now.
+    FitClient();
 }
 
 void TScrollBox::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    client_.setGeometry(contentsRect());
+    QScrollArea::resizeEvent(event);
+    FitClient();
+}
+
+bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &client_ && event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+    } else if (watched != &client_ && watched->parent() == &client_ &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
+                event->type() == QEvent::Hide)) {
+        FitClient();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TScrollBox::FitClient() {
+    if (fitting_) return;
+    fitting_ = true;
+    // The scroll bars take room from the viewport only once they show; the first pass sizes
+    // the client for the frame's inside, the second for what is left beside the bars.
+    for (int pass = 0; pass < 2; ++pass) {
+        QSize wanted = VisibleClientSize();
+        for (QObject* object : client_.children()) {
+            const auto* child = qobject_cast<QWidget*>(object);
+            // Only a child that does not fit the visible area widens the client, by the same
+            // margin on both sides, so that a centred child can be scrolled to its far edge.
+            // The labels are placed within the visible area by the form's layout.
+            if (child == nullptr || child->isHidden() || qobject_cast<const QLabel*>(child) != nullptr) continue;
+            if (child->width() + 8 > wanted.width()) wanted.setWidth(child->width() + 8);
+            if (child->height() + 8 > wanted.height()) wanted.setHeight(child->height() + 8);
+        }
+        if (client_.size() != wanted) client_.resize(wanted);
+        if (!isVisible()) break;
+    }
+    fitting_ = false;
 }
 
 void TScrollBox::ClientArea::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QString>
 
 namespace valdeen {
@@ -39,22 +40,30 @@ private:
     TBoundLabel label_;
 };
 
-// The preview area: a one-pixel flat frame around a client area that holds its children, so
-// that child positions count from inside the frame.
-class TScrollBox : public QFrame {
+// The preview area: a scroll box with a one-pixel flat frame. Its visible client area (the
+// viewport) holds the children, counted from inside the frame; when a child reaches beyond it,
+// the scrolled area grows around that child (with a 4-pixel margin) and scroll bars appear.
+class TScrollBox : public QScrollArea {
 public:
     explicit TScrollBox(QWidget* parent);
 
-    // Parent for the area's children; its size is the client size.
+    // Parent for the area's children: at least as large as the visible client area.
     QWidget* Client() { return &client_; }
-    int ClientWidth() const { return client_.width(); }
-    int ClientHeight() const { return client_.height(); }
+    // The visible client area, scroll bars excluded.
+    int ClientWidth() const { return VisibleClientSize().width(); }
+    int ClientHeight() const { return VisibleClientSize().height(); }
+    QSize VisibleClientSize() const;
 
     // Moves and sizes the area and its client at once (also while hidden).
     void SetBounds(int left, int top, int width, int height);
 
+    // The visible client area of `parent` when it is the client of a scroll box; its own size
+    // otherwise.
+    static QSize VisibleSize(const QWidget& parent);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Presses inside the area stay here: they must not reach the form and move the window.
@@ -66,7 +75,11 @@ private:
         void mousePressEvent(QMouseEvent* event) override;
     };
 
+    // Sizes the client to the visible area, or larger to hold a child that reaches beyond it.
+    void FitClient();
+
     ClientArea client_;
+    bool fitting_ = false;
 };
 
 // The multi-line data box. The Enter key inserts no line break (Ctrl+Enter still does, as

@@ -56,8 +56,10 @@ std::optional<int32_t> ParseInteger(const QString& text) {
 
 int32_t StrToInt(const QString& text) {
     if (const auto value = ParseInteger(text)) return *value;
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(QStringLiteral("“%1”不是有效的整数。").arg(text));
 }
+
+std::optional<int32_t> TryStrToInt(const QString& text) { return ParseInteger(text); }
 
 int32_t StrToIntDef(const QString& text, int32_t fallback) { return ParseInteger(text).value_or(fallback); }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include <QString>
@@ -42,8 +43,11 @@ class EFCreateError : public Exception {
 
 // Converts like the toolkit's StrToInt: optional leading blanks, a sign, decimal digits or a
 // hexadecimal number after "$", "x" or "0x"; nothing may follow. Raises EConvertError
-// "'text' is not a valid integer value" for anything else, 32-bit overflow included.
+// "“text”不是有效的整数。" for anything else, 32-bit overflow included.
 int32_t StrToInt(const QString& text);
+
+// As StrToInt, but gives nothing instead of raising.
+std::optional<int32_t> TryStrToInt(const QString& text);
 
 // As StrToInt, but gives `fallback` instead of raising.
 int32_t StrToIntDef(const QString& text, int32_t fallback);

@@ -1,5 +1,7 @@
 #include "form_layout.h"
 
+#include <algorithm>
+
 namespace valdeen {
 
 void ArrangeControls(FormLayout& f) {
@@ -39,6 +41,9 @@ void ArrangeControls(FormLayout& f) {
     f.Button3 = {f.Button1.Left, f.Button1.Bottom() + 4, f.Edit6.Width + 2, f.Button3.Height};
     f.Button4 = {f.Button2.Left, f.Button3.Bottom() + 4, f.Button2.Width, f.Button4.Height};
 
+    // Controls taller than designed push the column down; the window grows instead of the data
+    // box shrinking away.
+    f.ClientHeight = std::max(f.ClientHeight, f.Button4.Bottom() + 16 + kMemo1MinHeight + 4);
     f.Memo1 = {4, f.Button4.Bottom() + 16, f.ClientWidth - 8, f.ClientHeight - f.Button4.Bottom() - 20};
     f.ScrBox = {4, f.Label1.Top, f.ComboBox1.Left - 12, f.Memo1.Top - f.Label1.Top - 4};
 

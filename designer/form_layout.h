@@ -19,7 +19,7 @@ struct Bounds {
 // return every bounds is placed.
 struct FormLayout {
     int ClientWidth = 0;   // of the form
-    int ClientHeight = 0;  // of the form
+    int ClientHeight = 0;  // of the form; grows so that Memo1 keeps kMemo1MinHeight
     int ScrBoxBorder = 0;  // frame width of the preview area on each side
     int Edit1CaptionHeight = 0;
     int Edit5CaptionHeight = 0;
@@ -29,9 +29,13 @@ struct FormLayout {
     Bounds Label17, Label18, Label19, Label20, Label21;  // in the preview area's client coordinates
 };
 
+// The data box's height as designed: the client area grows rather than leave it less.
+constexpr int kMemo1MinHeight = 66;
+
 // Places the controls step by step, each step reading the bounds the earlier steps left: the
 // settings column at the right (as wide as ComboBox1), the data box along the bottom and the
-// preview area filling the rest.
+// preview area filling the rest. When the column is so tall that the data box would be lower
+// than kMemo1MinHeight, ClientHeight grows to make room for it.
 void ArrangeControls(FormLayout& f);
 
 }  // namespace valdeen

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -66,7 +67,12 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool fallbac
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = ReadLines(path_).value_or(QStringList());
+    std::optional<QStringList> read = ReadLines(path_);
+    // A file that is there but cannot be read may hold anything: writing would replace it with
+    // this one key, so it is left as it is.
+    if (!read && QFileInfo::exists(path_))
+        throw EIniFileException(QStringLiteral("无法读取 %1，不能记录首次启动；该文件保持原样。").arg(path_));
+    QStringList lines = read.value_or(QStringList());
     const QString entry = key + u'=' + value;
     qsizetype sectionAt = -1;
     qsizetype insertAt = -1;

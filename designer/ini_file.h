@@ -23,7 +23,8 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool fallback) const;
 
     // Sets `key` in `section`, creating the file and the section as needed. Raises
-    // EIniFileException "Unable to write to <file>" when the file cannot be written.
+    // EIniFileException "Unable to write to <file>" when the file cannot be written, and
+    // without touching it when it exists but cannot be read.
     void WriteString(const QString& section, const QString& key, const QString& value);
     // Writes "1" or "0".
     void WriteBool(const QString& section, const QString& key, bool value);

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
-#include <QStyle>
+#include <QTranslator>
 
 #include "main_form.h"
 
@@ -19,6 +20,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(VALDEEN_VERSION));
     // Lets the desktop match the window to its menu entry (valdeen.desktop) and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("valdeen"));
+    // The window speaks Chinese in every locale; so do the toolkit's own buttons and dialogs.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     valdeen::TfrmMain frmMain;
     // Centred on the screen.
     if (const QScreen* screen = frmMain.screen())

@@ -24,6 +24,9 @@
 #include "first_start.h"
 #include "form_layout.h"
 #include "ini_file.h"
+#include "charset_note.h"
+#include "refusal.h"
+#include "platform/codepage.h"
 #include "orvane/orvane.h"
 #include "painter_device.h"
 #include "platform/bmp_file.h"
@@ -42,7 +45,10 @@ namespace {
 const QColor kBlue(0, 0, 223);
 const QColor kRed(223, 0, 0);
 
-// Widths as designed; the other sizes follow from the font or from the layout.
+// The client area and widths as designed; the other sizes follow from the font or from the
+// layout, and the client area grows when the font needs more room.
+constexpr int kClientWidth = 720;
+constexpr int kClientHeight = 520;
 constexpr int kComboWidth = 160;
 constexpr int kEdit1Width = 44;
 
@@ -64,6 +70,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     SetDesignProperties();
+    SetAccessibleNames();
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -72,7 +79,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::SetDesignProperties() {
     setObjectName(QStringLiteral("frmMain"));
-    setFixedSize(720, 520);
+    setFixedSize(kClientWidth, kClientHeight);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
@@ -107,6 +114,11 @@ void TfrmMain::SetDesignProperties() {
     name(Label20, "Label20");
     name(LabelSegment, "LabelSegment");
     name(Label21, "Label21");
+    name(CharsetNote, "CharsetNote");
+    CharsetNote.setWordWrap(true);
+    CharsetNote.hide();
+    // The link is reached with Tab and opened with Enter or Space as well as with the mouse.
+    Label17.setFocusPolicy(Qt::TabFocus);
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
         edit->EditLabel().setObjectName(edit->objectName() + QStringLiteral("Label"));
 
@@ -140,7 +152,8 @@ void TfrmMain::SetDesignProperties() {
     Memo1.setPlainText(QStringLiteral("在此输入数据制作你需要的PDF417条码。复制到剪贴板，可直接粘贴到Word、Excel、"
                                       "CorelDraw、Illustrator、WPS等软件中……"));
     Memo1.setTabChangesFocus(true);
-    ScrBox.setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that the arrow keys scroll a large symbol.
+    ScrBox.setFocusPolicy(Qt::TabFocus);
     Label17.setText(QStringLiteral("登陆作者主页>>"));
     Label21.setText(QStringLiteral("*你若想在自己的产品中增加矢量化的PDF417条码功能，请联系我。"));
     Label18.setText(QStringLiteral("Valdeen %1 · 矢量PDF417二维条码设计器").arg(QStringLiteral(VALDEEN_VERSION)));
@@ -150,7 +163,7 @@ void TfrmMain::SetDesignProperties() {
     // Tab order as designed.
     const std::initializer_list<QWidget*> tabOrder{&ckBox1, &ckBox2, &ComboBox1, &Edit1, &Edit2,  &Edit3, &Edit4,
                                                    &Edit5,  &ckBox3, &clBox1,    &Button1, &ckBox4, &Memo1, &ComboBox2,
-                                                   &Button2, &Button3, &Edit6,   &ScrBox, &Button4};
+                                                   &Button2, &Button3, &Edit6,   &ScrBox, &Button4, &Label17};
     QWidget* previous = nullptr;
     for (QWidget* widget : tabOrder) {
         if (previous != nullptr) setTabOrder(previous, widget);
@@ -159,15 +172,42 @@ void TfrmMain::SetDesignProperties() {
     ckBox1.setFocus();
 }
 
+void TfrmMain::SetAccessibleNames() {
+    // Edits and lists are named by the caption beside them (without its colon), so that screen
+    // readers, and tests, find them as people see them.
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6}) {
+        QString caption = edit->EditLabel().text();
+        if (caption.endsWith(u'：')) caption.chop(1);
+        edit->setAccessibleName(caption);
+    }
+    ComboBox1.setAccessibleName(QStringLiteral("纠错等级"));
+    clBox1.setAccessibleName(QStringLiteral("颜色"));
+    ComboBox2.setAccessibleName(QStringLiteral("旋转"));
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             &ckBox1, &ckBox2, &ckBox3, &ckBox4, &Button1, &Button2, &Button3, &Button4})
+        button->setAccessibleName(button->text());
+    Memo1.setAccessibleName(QStringLiteral("数据"));
+    ScrBox.setAccessibleName(QStringLiteral("预览区"));
+    Label17.setAccessibleName(Label17.text());
+    Label17.setAccessibleDescription(QStringLiteral("打开帮助页（回车键或空格键）"));
+    CharsetNote.setAccessibleName(QStringLiteral("编码提示"));
+}
+
 void TfrmMain::ConnectHandlers() {
-    connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] { RunHandler([this] { Memo1Change(); }); });
-    auto options = [this] { RunHandler([this] { ComboBox1Change(); }); };
-    connect(&ComboBox1, &QComboBox::currentIndexChanged, this, options);
-    connect(&ComboBox2, &QComboBox::currentIndexChanged, this, options);
-    connect(&Edit3, &QLineEdit::textChanged, this, options);
-    for (QCheckBox* box : {&ckBox1, &ckBox2, &ckBox3, &ckBox4}) connect(box, &QCheckBox::toggled, this, options);
+    connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        RunFieldHandler(Memo1, [this] { Memo1Change(); });
+        UpdateCharsetNote();
+    });
+    auto options = [this](QWidget& field) {
+        return [this, &field] { RunFieldHandler(field, [this] { ComboBox1Change(); }); };
+    };
+    connect(&ComboBox1, &QComboBox::currentIndexChanged, this, options(ComboBox1));
+    connect(&ComboBox2, &QComboBox::currentIndexChanged, this, options(ComboBox2));
+    connect(&Edit3, &QLineEdit::textChanged, this, options(Edit3));
+    for (QCheckBox* box : {&ckBox1, &ckBox2, &ckBox3, &ckBox4}) connect(box, &QCheckBox::toggled, this, options(*box));
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit4, &Edit5})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { RunHandler([this, edit] { Edit1Change(edit); }); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { RunFieldHandler(*edit, [this, edit] { Edit1Change(edit); }); });
     connect(&clBox1, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { clBox1Change(); }); });
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6}) edit->installEventFilter(this);
     Label17.installEventFilter(this);
@@ -175,6 +215,105 @@ void TfrmMain::ConnectHandlers() {
     connect(&Button2, &QPushButton::clicked, this, [this] { RunHandler([this] { Button2Click(); }); });
     connect(&Button3, &QPushButton::clicked, this, [this] { RunHandler([this] { Button3Click(); }); });
     connect(&Button4, &QPushButton::clicked, this, [this] { RunHandler([this] { Button4Click(); }); });
+}
+
+void TfrmMain::RunFieldHandler(QWidget& field, const std::function<void()>& handler) {
+    QString reason;
+    RunHandler([&] {
+        try {
+            handler();
+        } catch (const EConvertError& e) {
+            reason = e.Message();
+            throw;
+        }
+    });
+    if (reason.isEmpty() && FPreview) reason = FPreview->LastRefusal();
+    if (!reason.isEmpty()) FRefusals.insert(&field, reason);
+    RefreshMarks();
+}
+
+std::vector<QWidget*> TfrmMain::SymbolFields() {
+    return {&Memo1, &Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &ComboBox1, &ComboBox2, &ckBox1, &ckBox2, &ckBox3, &ckBox4};
+}
+
+bool TfrmMain::ShowsPreviewValue(QWidget& field) {
+    if (!FPreview) return true;
+    const uint32_t options = FPreview->Options();
+    auto bits = [options](int shift) { return static_cast<int>((options >> shift) & 0xFu); };
+    auto number = [](const QLineEdit& edit) { return TryStrToInt(edit.text()); };
+    if (&field == &Memo1) return Memo1.LinesText() == FPreview->Data();
+    if (&field == &Edit1) return number(Edit1) == FPreview->BarWidth();
+    if (&field == &Edit2) return number(Edit2) == FPreview->BarHeight();
+    if (&field == &Edit4) return number(Edit4) == FPreview->BarRows();
+    if (&field == &Edit5) return number(Edit5) == FPreview->BarColumns();
+    if (&field == &Edit3) return number(Edit3) == bits(ORVANE_RATIO_SHIFT);
+    if (&field == &ComboBox2) return ComboBox2.currentIndex() == bits(ORVANE_ROTATION_SHIFT);
+    if (&field == &ComboBox1) return ComboBox1.currentIndex() == bits(ORVANE_LEVEL_SHIFT);
+    const std::pair<const QCheckBox*, uint32_t> switches[] = {{&ckBox1, ORVANE_OPT_EXTENDED},
+                                                               {&ckBox2, ORVANE_OPT_TRUNCATED},
+                                                               {&ckBox3, ORVANE_OPT_FIT_HEIGHT},
+                                                               {&ckBox4, ORVANE_OPT_ESCAPES}};
+    for (const auto& [box, bit] : switches)
+        if (&field == box) return box->isChecked() == ((options & bit) != 0);
+    return true;
+}
+
+void TfrmMain::RefreshMarks() {
+    // A light red that the fields' red text stays readable on.
+    const QColor marked(255, 214, 214);
+    for (QWidget* field : SymbolFields()) {
+        if (ShowsPreviewValue(*field)) {
+            FRefusals.remove(field);
+            if (const auto saved = FUnmarkedPalettes.find(field); saved != FUnmarkedPalettes.end()) {
+                field->setPalette(*saved);
+                field->setAutoFillBackground(false);
+                field->setToolTip(QString());
+                field->setAccessibleDescription(QString());
+                FUnmarkedPalettes.erase(saved);
+            }
+            continue;
+        }
+        const QString reason = FRefusals.value(field, QStringLiteral("这个值没有被条码采用。"));
+        if (!FUnmarkedPalettes.contains(field)) {
+            FUnmarkedPalettes.insert(field, field->palette());
+            QPalette palette = field->palette();
+            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+                palette.setColor(role, marked);
+            field->setPalette(palette);
+            field->setAutoFillBackground(true);
+        }
+        field->setToolTip(reason);
+        field->setAccessibleDescription(reason);
+    }
+}
+
+bool TfrmMain::DeclineOutputWhileRefused() {
+    for (QWidget* field : SymbolFields()) {
+        if (ShowsPreviewValue(*field)) continue;
+        ShowMessage({AppTitle(),
+                     OutputBlockedMessage(field->accessibleName(),
+                                          FRefusals.value(field, QStringLiteral("这个值没有被条码采用。"))),
+                     MessageIcon::Warning, this});
+        field->setFocus();
+        return true;
+    }
+    return false;
+}
+
+int32_t TfrmMain::FieldInteger(const TLabeledEdit& edit) {
+    if (const auto value = TryStrToInt(edit.text())) return *value;
+    if (edit.text().trimmed().isEmpty())
+        throw EConvertError(QStringLiteral("“%1”是空的，请输入一个整数。").arg(edit.accessibleName()));
+    throw EConvertError(QStringLiteral("“%1”中的“%2”不是有效的整数。").arg(edit.accessibleName(), edit.text()));
+}
+
+void TfrmMain::UpdateCharsetNote() {
+    const QString note = FPreview ? UnrepresentableNote(FPreview->Data(), platform::GetACP()) : QString();
+    CharsetNote.setText(note);
+    // Below the line at the top of the preview area, wrapped to the area's width.
+    const int width = std::max(1, ScrBox.ClientWidth() - 8);
+    CharsetNote.setGeometry(4, Label21.y() + Label21.height() + 2, width, CharsetNote.heightForWidth(width));
+    CharsetNote.setVisible(!note.isEmpty());
 }
 
 void TfrmMain::FormCreate() {
@@ -203,6 +342,7 @@ void TfrmMain::FormCreate() {
     for (QLabel* label : ScrBox.Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) SetTextColor(*label, kBlue);
     SetTextColor(Memo1, kRed);
     SetTextColor(Label21, kRed);
+    SetTextColor(CharsetNote, kRed);
     // 6.
     ArrangeControls();
     // 7. The live preview, fed the defaults.
@@ -210,13 +350,15 @@ void TfrmMain::FormCreate() {
     FPreview->setObjectName(QStringLiteral("FPreview"));
     FPreview->show();
     FPreview->SetBarColor(clBox1.Selected());
-    FPreview->SetBarParam(0, StrToInt(Edit1.text()));
-    FPreview->SetBarParam(1, StrToInt(Edit2.text()));
-    FPreview->SetBarParam(2, StrToInt(Edit4.text()));
-    FPreview->SetBarParam(3, StrToInt(Edit5.text()));
+    FPreview->SetBarParam(0, FieldInteger(Edit1));
+    FPreview->SetBarParam(1, FieldInteger(Edit2));
+    FPreview->SetBarParam(2, FieldInteger(Edit4));
+    FPreview->SetBarParam(3, FieldInteger(Edit5));
     FPreview->SetOptions(PackOptions());
     FPreview->SetData(Memo1.LinesText());
     ShowSegment();
+    RefreshMarks();
+    UpdateCharsetNote();
     // 8.
     Button4.setEnabled(CurrentServices().printerInstalled && CurrentServices().printerInstalled());
     // 9.
@@ -231,13 +373,26 @@ void TfrmMain::ArrangeControls() {
         label->resize(label->width(), label->fontMetrics().height());
     }
     auto fontHeight = [](QWidget& widget) { return widget.sizeHint().height(); };
-    ComboBox1.resize(kComboWidth, fontHeight(ComboBox1));
-    ComboBox2.resize(kComboWidth, fontHeight(ComboBox2));
-    clBox1.resize(kComboWidth, fontHeight(clBox1));
-    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
-        edit->resize(kEdit1Width, fontHeight(*edit));
+    auto captionWidth = [](TLabeledEdit& edit) { return edit.EditLabel().width(); };
     int boxWidth = 0;
     for (QCheckBox* box : {&ckBox1, &ckBox2, &ckBox3, &ckBox4}) boxWidth = std::max(boxWidth, box->sizeHint().width());
+    // The designed widths, widened where the font's text needs more room: Edit1 and Edit2 as
+    // wide as their captions, and the column (CW) wide enough for every caption, list, check
+    // box and button in it. The window grows by what the column gains.
+    const int edit1Width = std::max({kEdit1Width, captionWidth(Edit1), captionWidth(Edit2)});
+    int buttonWidth = 0;
+    for (QPushButton* button : {&Button1, &Button2, &Button4})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    const int columnWidth = std::max({kComboWidth, 2 * edit1Width + 8 + captionWidth(Edit3),
+                                      2 * (std::max(captionWidth(Edit4), captionWidth(Edit5)) + 2) + 1,
+                                      captionWidth(Edit6), Label1.width(), Label2.width(), Label3.width(), boxWidth,
+                                      ComboBox1.sizeHint().width(), ComboBox2.sizeHint().width(), 2 * buttonWidth,
+                                      Button3.sizeHint().width() - 2});
+    ComboBox1.resize(columnWidth, fontHeight(ComboBox1));
+    ComboBox2.resize(columnWidth, fontHeight(ComboBox2));
+    clBox1.resize(columnWidth, fontHeight(clBox1));
+    for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
+        edit->resize(edit1Width, fontHeight(*edit));
     // Check boxes as high as their text or their box, with 3 pixels to spare.
     const int indicator = ckBox1.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &ckBox1);
     ckBox1.resize(boxWidth, std::max(indicator, ckBox1.fontMetrics().height()) + 3);
@@ -245,8 +400,8 @@ void TfrmMain::ArrangeControls() {
         button->resize(button->width(), fontHeight(*button));
 
     FormLayout f;
-    f.ClientWidth = width();
-    f.ClientHeight = height();
+    f.ClientWidth = kClientWidth + columnWidth - kComboWidth;
+    f.ClientHeight = kClientHeight;
     f.ScrBoxBorder = ScrBox.frameWidth();
     f.Edit1CaptionHeight = Edit1.EditLabel().height();
     f.Edit5CaptionHeight = Edit5.EditLabel().height();
@@ -279,6 +434,7 @@ void TfrmMain::ArrangeControls() {
     f.Label21 = BoundsOf(Label21);
 
     valdeen::ArrangeControls(f);
+    setFixedSize(f.ClientWidth, f.ClientHeight);
 
     Place(Label1, f.Label1);
     Place(ComboBox1, f.ComboBox1);
@@ -327,7 +483,7 @@ void TfrmMain::Edit1Change(QObject* sender) {
     if (sender == &Edit4) index = 2;
     if (sender == &Edit5) index = 3;
     if (index < 0 || !FPreview) return;
-    FPreview->SetBarParam(index, StrToInt(static_cast<QLineEdit*>(sender)->text()));
+    FPreview->SetBarParam(index, FieldInteger(*static_cast<TLabeledEdit*>(sender)));
     ShowSegment();
 }
 
@@ -363,6 +519,7 @@ void TfrmMain::Label17MouseLeave() {
 
 void TfrmMain::Button1Click() {
     if (!FPreview) return;
+    if (DeclineOutputWhileRefused()) return;
     const int32_t dpi = GetOutputDpi();
     const int count = OutputCount();
     // Exactly black (not a system colour that looks black) makes a monochrome bitmap.
@@ -399,6 +556,7 @@ void TfrmMain::Button1Click() {
 
 void TfrmMain::Button2Click() {
     if (!FPreview) return;
+    if (DeclineOutputWhileRefused()) return;
     const int32_t dpi = GetOutputDpi();
     const QString path =
         ExecuteSaveDialog(QStringLiteral("Enhanced Metafiles (*.emf)"), QStringLiteral("emf"));
@@ -414,6 +572,7 @@ void TfrmMain::Button2Click() {
 
 void TfrmMain::Button3Click() {
     if (!FPreview) return;
+    if (DeclineOutputWhileRefused()) return;
     const int32_t dpi = GetOutputDpi();
     // The symbol shown: of a Macro PDF417 set, the segment in the preview.
     const int shown = FPreview->Segment();
@@ -440,6 +599,7 @@ void TfrmMain::Button3Click() {
 
 void TfrmMain::Button4Click() {
     if (!FPreview) return;
+    if (DeclineOutputWhileRefused()) return;
     const auto& printerInstalled = CurrentServices().printerInstalled;
     if (!printerInstalled || !printerInstalled()) return;
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -449,6 +609,7 @@ void TfrmMain::Button4Click() {
         info = printers.first();
     }
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("PDF417条码"));  // the job's title in the print queue
     const int32_t dpi = printer.logicalDpiX();
     std::vector<OutputGeometry> geometries;
     for (int segment = 0; segment < OutputCount(); ++segment) geometries.push_back(PrepareOutput(dpi, segment));
@@ -471,7 +632,7 @@ void TfrmMain::Button4Click() {
 
 int32_t TfrmMain::GetOutputDpi() {
     const QString text = Edit6.text();
-    const int32_t dpi = text.isEmpty() ? 300 : StrToInt(text);
+    const int32_t dpi = text.isEmpty() ? 300 : FieldInteger(Edit6);
     if (dpi < 1)
         throw EOutputError(
             QStringLiteral("输出精度为 %1 dpi 时无法生成条码图片：请输入 1 到 9999 之间的输出精度。").arg(dpi));
@@ -630,7 +791,7 @@ QString TfrmMain::ExecuteSaveDialog(const QString& filter, const QString& defaul
 uint32_t TfrmMain::PackOptions() {
     uint32_t options = static_cast<uint32_t>(std::max(0, ComboBox2.currentIndex())) << 8;
     options |= static_cast<uint32_t>(std::max(0, ComboBox1.currentIndex())) << 12;
-    const int32_t ratio = StrToInt(Edit3.text());
+    const int32_t ratio = FieldInteger(Edit3);
     // Four bits hold the ratio; a larger value would spill into the switches above it.
     if (ratio < 0 || ratio > 15)
         throw EConvertError(QStringLiteral("宽高倍率只能是 0 到 15 之间的整数，%1 超出了范围。").arg(ratio));
@@ -680,7 +841,17 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         if (discard) return true;
     } else if (watched == &Label17) {
-        if (event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                RunHandler([this] { Label17Click(); });
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            RunHandler([this] { Label17MouseEnter(); });  // the focused link looks like the hovered one
+        } else if (event->type() == QEvent::FocusOut) {
+            RunHandler([this] { Label17MouseLeave(); });
+        } else if (event->type() == QEvent::Enter) {
             RunHandler([this] { Label17MouseEnter(); });
         } else if (event->type() == QEvent::Leave) {
             RunHandler([this] { Label17MouseLeave(); });

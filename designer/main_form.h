@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QPalette>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -36,7 +40,24 @@ protected:
 
 private:
     void SetDesignProperties();
+    void SetAccessibleNames();
     void ConnectHandlers();
+
+    // Runs a handler for a change of `field`; when the change is refused (by the preview or
+    // because the text is no number) the field is marked with the reason.
+    void RunFieldHandler(QWidget& field, const std::function<void()>& handler);
+    // The fields whose value goes into the symbol, in the order the outputs report them.
+    std::vector<QWidget*> SymbolFields();
+    // True when `field` shows the value the preview holds.
+    bool ShowsPreviewValue(QWidget& field);
+    // Marks every field that shows a value the preview refused, and clears the others.
+    void RefreshMarks();
+    // Shows why the outputs are declined when a field shows a refused value; true then.
+    bool DeclineOutputWhileRefused();
+    // The integer in `edit`; raises a conversion error naming the field otherwise.
+    int32_t FieldInteger(const TLabeledEdit& edit);
+    // The line in the preview area that names the first character the code page cannot carry.
+    void UpdateCharsetNote();
 
     void FormCreate();
     void Memo1Change();
@@ -124,8 +145,12 @@ private:
     QLabel Label19{ScrBox.Client()};
     QLabel Label20{ScrBox.Client()};
     QLabel LabelSegment{ScrBox.Client()};
+    QLabel CharsetNote{ScrBox.Client()};
     // The file name the save dialog offers (the last one chosen).
     QString FLastFileName;
+    // Why each marked field's value was refused, and the look it had before it was marked.
+    QHash<QWidget*, QString> FRefusals;
+    QHash<QWidget*, QPalette> FUnmarkedPalettes;
     // Declared last: destroyed before the preview area that is its parent.
     std::unique_ptr<TPDF417> FPreview;
 };

@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "controls.h"
 #include "orvane/orvane.h"
 #include "painter_device.h"
 #include "platform/codepage.h"
+#include "refusal.h"
 #include "services.h"
 
 namespace valdeen {
@@ -55,9 +57,13 @@ std::shared_ptr<const orvane::TMacroSet> TPDF417::SplitData() const {
     return set;
 }
 
+QWidget* TPDF417::OwnerWindow() { return parentWidget() != nullptr ? window() : nullptr; }
+
 bool TPDF417::Measure() {
     if (const QWidget* parent = parentWidget()) {
-        FSymbolRect = RECT{0, 0, parent->width() - 48, parent->height() - 48};
+        // A scroll box's client counts with its visible size, not the scrolled area.
+        const QSize client = TScrollBox::VisibleSize(*parent);
+        FSymbolRect = RECT{0, 0, client.width() - 48, client.height() - 48};
     } else {
         FSymbolRect = RECT{0, 0, width(), height()};
     }
@@ -76,9 +82,10 @@ bool TPDF417::Measure() {
                 {QStringLiteral("错误"),
                  QStringLiteral("条码尺寸不够编码指定的数据。") + QStringLiteral("\r\r") +
                      QStringLiteral("是否改为生成一组 %1 个 Macro PDF417 分段条码？").arg(set->segments.size()),
-                 MessageIcon::Warning, nullptr});
+                 MessageIcon::Warning, OwnerWindow()});
             if (!FMacroAccepted) {
                 FMacro = std::move(shown);
+                FLastRefusal = QStringLiteral("条码尺寸不够编码指定的数据。");
                 return false;
             }
         }
@@ -91,8 +98,9 @@ bool TPDF417::Measure() {
     }
     if (result > 0xFFFFu) {
         FMacro = std::move(shown);
-        ShowMessage({QStringLiteral("错误"), QStringLiteral("条码尺寸不够编码指定的数据。"), MessageIcon::Critical,
-                     nullptr});
+        FLastRefusal = DescribeRefusal(result, {FData, FBarWidth, FBarHeight, FBarRows, FBarColumns, FOptions});
+        // Owned by the window the preview shows in, so the box is modal to it.
+        ShowMessage({QStringLiteral("错误"), FLastRefusal, MessageIcon::Critical, OwnerWindow()});
         return false;
     }
     if (FMacro) {
@@ -105,6 +113,7 @@ bool TPDF417::Measure() {
     FSymbolRect.Bottom += 8;
     const int w = FSymbolRect.Right - FSymbolRect.Left;
     const int h = FSymbolRect.Bottom - FSymbolRect.Top;
+    if (FData != accessibleName()) setAccessibleName(FData);  // screen readers read the symbol's text
     if (w == width() && h == height()) {
         update();
     } else {
@@ -115,6 +124,7 @@ bool TPDF417::Measure() {
 
 template <typename T>
 void TPDF417::Assign(T& field, T value) {
+    FLastRefusal.clear();
     if (field == value) return;
     T previous = std::exchange(field, std::move(value));
     // The message box of a refused change runs its own event loop; the old value comes back

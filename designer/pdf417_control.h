@@ -52,6 +52,10 @@ public:
     // data shows the same set without splitting again.
     void ShareMacroSet(const TPDF417& from);
 
+    // Why the library refused the value the last measuring setter was given (one sentence);
+    // empty when it was taken or equal.
+    const QString& LastRefusal() const { return FLastRefusal; }
+
     // Measuring setters: an equal value does nothing; a refused one is restored.
     void SetOptions(uint32_t value);
     void SetData(const QString& value);
@@ -79,6 +83,8 @@ protected:
 private:
     template <typename T>
     void Assign(T& field, T value);
+    // The window this control's message boxes belong to (none for a parentless copy).
+    QWidget* OwnerWindow();
     // Puts the control back where SetBounds wants it after a move or resize from elsewhere.
     void Recentre();
     // One call of the encoder for the single symbol or the shown segment.
@@ -100,6 +106,7 @@ private:
     int FSegment = 0;
     bool FMacroAccepted = false;
 
+    QString FLastRefusal;
     QWidget* watchedParent_ = nullptr;
     bool settingBounds_ = false;
 };

@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "first_start.h"
+#include "help_window.h"
 
 namespace valdeen {
 
@@ -52,18 +53,14 @@ protected:
     }
 };
 
-// Runs a message box until it is closed. A box without an owner leaves every window usable
-// (QDialog::exec would block them all); it still waits in an event loop of its own.
-void RunBox(QMessageBox& box, const QWidget* owner) {
-    if (owner != nullptr) {
-        box.exec();
-        return;
-    }
-    box.setWindowModality(Qt::NonModal);
-    QEventLoop loop;
-    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    box.show();
-    loop.exec();
+// Runs a message box until it is closed, always owned and modal: keys typed while it shows go
+// to the box, never past it, and no second box can open behind it. A box asked for without an
+// owner belongs to the active window.
+void RunBox(QMessageBox& box, QWidget* owner) {
+    if (owner == nullptr) owner = QApplication::activeWindow();
+    if (owner != nullptr && box.parentWidget() != owner) box.setParent(owner, box.windowFlags());
+    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
 }
 
 }  // namespace
@@ -84,7 +81,12 @@ Services DefaultServices() {
         return box.clickedButton() == box.button(QMessageBox::Yes);
     };
     services.beep = [] { QApplication::beep(); };
-    services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    services.openUrl = [](const QUrl& url) {
+        // The desktop's opener when there is one; a window of our own otherwise.
+        if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() && QDesktopServices::openUrl(url))
+            return;
+        ShowHelpWindow(url);
+    };
     services.printerInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
     services.firstStartIniPath = [] { return DefaultFirstStartIniPath(); };
     services.savePicturePath = [](const SaveDialogRequest& request) {

@@ -15,7 +15,8 @@ namespace valdeen {
 
 enum class MessageIcon { Information, Warning, Critical };
 
-// One message box: caption, text, icon and owner window (null: no owner). Always one OK button.
+// One message box: caption, text, icon and owner window (null: the active window). Always one
+// OK button, always modal.
 struct MessageRequest {
     QString caption;
     QString text;
@@ -44,7 +45,8 @@ struct Services {
     std::function<QString(const SaveDialogRequest&)> savePicturePath;
 };
 
-// The real services: QMessageBox, QApplication::beep, QDesktopServices, QPrinterInfo, the INI
+// The real services: QMessageBox, QApplication::beep, xdg-open (or the designer's own help
+// window where the desktop has no opener), QPrinterInfo, the INI
 // file beside the executable (or in the user's configuration folder), QFileDialog.
 Services DefaultServices();
 

@@ -17,13 +17,13 @@ TEST(StrToInt, AcceptsWhatTheToolkitAccepts) {
     for (const auto& c : cases) EXPECT_EQ(StrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
-TEST(StrToInt, RefusesEverythingElseWithTheToolkitMessage) {
+TEST(StrToInt, RefusesEverythingElseWithAChineseMessage) {
     for (const char* text : {"", "abc", "12a", "1 ", "-", "$", "2147483648", "-2147483649", "$100000000", "1.5"}) {
         try {
             StrToInt(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(text)));
+            EXPECT_EQ(e.Message(), QStringLiteral("“%1”不是有效的整数。").arg(QLatin1String(text)));
         }
     }
     EXPECT_EQ(StrToIntDef(QStringLiteral("x"), 5), 5);

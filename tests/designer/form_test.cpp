@@ -69,7 +69,7 @@ TEST_F(FormTest, ConversionErrorIsReportedAndTheProgramGoesOn) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     const MessageRequest& box = recorder.messages[0];
     EXPECT_EQ(box.caption, QStringLiteral("矢量PDF417二维条码"));
-    EXPECT_EQ(box.text, QStringLiteral("'' is not a valid integer value."));
+    EXPECT_EQ(box.text, QStringLiteral("“Bar宽”是空的，请输入一个整数。"));
     EXPECT_EQ(box.icon, MessageIcon::Critical);
     EXPECT_EQ(Preview().BarWidth(), 2);
     edit1.setText(QStringLiteral("3"));

@@ -82,6 +82,22 @@ TEST(FormLayout, DesignedSizesGiveTheDesignedPlaces) {
     }
 }
 
+// Taller controls (a larger font) push the column down: the client area grows so that the data
+// box keeps its designed height, and the preview area takes the extra height above it.
+TEST(FormLayout, TallerControlsGrowTheWindowNotShrinkTheDataBox) {
+    FormLayout f = DesignedSizes();
+    for (Bounds* b : {&f.Edit1, &f.Edit4, &f.Edit5, &f.ComboBox1, &f.ComboBox2, &f.clBox1, &f.Button1, &f.Button3,
+                      &f.Button4, &f.ckBox1})
+        b->Height += 6;
+    ArrangeControls(f);
+    // Thirteen controls of the column stand 6 pixels taller (four check boxes and Edit6 follow
+    // ckBox1 and Edit5).
+    EXPECT_EQ(f.Button4.Bottom(), 434 + 13 * 6);
+    EXPECT_EQ(f.ClientHeight, f.Button4.Bottom() + 16 + 66 + 4);
+    EXPECT_EQ(f.Memo1, (Bounds{4, f.Button4.Bottom() + 16, 712, 66}));
+    EXPECT_EQ(f.ScrBox.Bottom(), f.Memo1.Top - 4);
+}
+
 // The window applies the same rules to the sizes its font gives: the column's lists and
 // right-hand edits end flush at its right edge, the data box 4 pixels above the bottom, the
 // preview area 8 pixels left of the column and 4 above the data box.
@@ -95,10 +111,16 @@ TEST(FormLayout, WindowKeepsTheEdgesWithItsOwnFont) {
     };
     const int l = bounds("Label1").left();
     const int columnRight = l + bounds("ComboBox1").width();
-    EXPECT_EQ(columnRight, 716);
+    EXPECT_EQ(columnRight, form.width() - 4);
     for (const char* name : {"Edit3", "Edit5", "clBox1", "ComboBox2", "Edit6"})
         EXPECT_EQ(bounds(name).x() + bounds(name).width(), columnRight) << name;
-    EXPECT_EQ(bounds("Memo1").y() + bounds("Memo1").height(), 516);
+    EXPECT_EQ(bounds("Memo1").y() + bounds("Memo1").height(), form.height() - 4);
+    // The window is never smaller than designed, and grows rather than squeeze the data box.
+    EXPECT_GE(form.width(), 720);
+    EXPECT_GE(form.height(), 520);
+    EXPECT_GE(bounds("Memo1").height(), kMemo1MinHeight);
+    for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
     EXPECT_EQ(bounds("ScrBox").x() + bounds("ScrBox").width(), l - 8);
     EXPECT_EQ(bounds("ScrBox").y() + bounds("ScrBox").height(), bounds("Memo1").y() - 4);
     // Check boxes in number order, never overlapping.

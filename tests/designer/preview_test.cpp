@@ -84,9 +84,9 @@ TEST_F(PreviewTest, RefusedChangeIsReportedOnceAndUndone) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     const MessageRequest& box = recorder.messages.front();
     EXPECT_EQ(box.caption, QStringLiteral("错误"));
-    EXPECT_EQ(box.text, QStringLiteral("条码尺寸不够编码指定的数据。"));
+    EXPECT_EQ(box.text, QStringLiteral("Bar行数和Bar列数给出的尺寸太小，连纠错码字都放不下。"));
     EXPECT_EQ(box.icon, MessageIcon::Critical);
-    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.owner, preview.window());  // modal to the window it shows in
     EXPECT_EQ(preview.BarRows(), 0);
     EXPECT_EQ(preview.geometry(), before);
     // The library leaves the measurement area in the rectangle.

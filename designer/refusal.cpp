@@ -1,0 +1,47 @@
+#include "refusal.h"
+
+#include "orvane/orvane.h"
+
+namespace valdeen {
+
+namespace {
+
+constexpr int32_t kMinRows = 3;
+constexpr int32_t kMaxRows = 90;
+constexpr int32_t kMaxColumns = 30;
+
+bool Accepted(const SymbolSettings& s) {
+    RECT area{0, 0, 1000, 1000};  // the area limits only the row height, never acceptance
+    const uint32_t result = DrawPDF417(nullptr, reinterpret_cast<const ORVANE_WCHAR*>(s.data.utf16()), &area, nullptr,
+                                       s.moduleWidth, s.moduleHeight, s.rows, s.columns, 0, s.options);
+    return ORVANE_ERROR(result) == ORVANE_OK;
+}
+
+}  // namespace
+
+QString DescribeRefusal(uint32_t result, const SymbolSettings& settings) {
+    switch (ORVANE_ERROR(result)) {
+        case ORVANE_ERR_BAD_GLI:
+            return QStringLiteral("数据中的转义序列给出了无法编码的数值（例如超过 255 的字节 \\999 或超出范围的 GLI "
+                                  "\\G999999）。");
+        case ORVANE_ERR_BAD_CODEWORD:
+            return QStringLiteral("数据中的码字转义超出了 0 到 928 的范围（例如 \\C929）。");
+        default: break;
+    }
+    // The argument ranges the library takes for requested rows and columns (0 or less: automatic).
+    if (settings.rows > 0 && (settings.rows < kMinRows || settings.rows > kMaxRows))
+        return QStringLiteral("Bar行数只能是 0（自动）或 %1 到 %2 之间的整数。").arg(kMinRows).arg(kMaxRows);
+    if (settings.columns > kMaxColumns)
+        return QStringLiteral("Bar列数只能是 0（自动）或 1 到 %1 之间的整数。").arg(kMaxColumns);
+    SymbolSettings empty = settings;
+    empty.data.clear();
+    if (Accepted(empty)) return QStringLiteral("条码尺寸不够编码指定的数据。");
+    return QStringLiteral("Bar行数和Bar列数给出的尺寸太小，连纠错码字都放不下。");
+}
+
+QString OutputBlockedMessage(const QString& field, const QString& reason) {
+    return QStringLiteral("“%1”中的值没有被条码采用，条码仍是之前的样子：%2\n请先改正“%1”，再输出条码。")
+        .arg(field, reason);
+}
+
+}  // namespace valdeen

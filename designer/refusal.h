@@ -1,0 +1,32 @@
+// Why the encoder library refuses a set of symbol settings, told in one Chinese sentence that
+// the designer shows in its message boxes, on the refused field's mark and when it declines
+// an output.
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+namespace valdeen {
+
+// The settings one DrawPDF417 call is made with (the geometry apart).
+struct SymbolSettings {
+    QString data;
+    int32_t moduleWidth = 0;
+    int32_t moduleHeight = 0;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    uint32_t options = 0;
+};
+
+// The sentence for a refused measurement: `result` is the failing result word. Error code 1
+// is told apart by the requested rows and columns and by asking the library again with an
+// empty text: rows or columns out of range, data too long for the size, or a size too small
+// even for the error correction.
+QString DescribeRefusal(uint32_t result, const SymbolSettings& settings);
+
+// The message that declines an output while `field` (its accessible name) shows a value the
+// symbol does not hold, `reason` saying why it was refused.
+QString OutputBlockedMessage(const QString& field, const QString& reason);
+
+}  // namespace valdeen
