@@ -28,6 +28,9 @@ TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent), client_(nullptr) 
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
     setWidget(&client_);
+    // The area shows the form's background, also beside a client smaller than a scrolled one.
+    viewport()->setBackgroundRole(QPalette::Window);
+    client_.setAutoFillBackground(false);
     client_.setObjectName(QStringLiteral("ScrBoxClient"));
     // A child that moves or changes size may need a larger scrolled area.
     client_.installEventFilter(this);

@@ -59,6 +59,8 @@ void ArrangeControls(FormLayout& f) {
     f.Label18.Top = f.Label19.Top - f.Label18.Height - 2;
     f.Label21.Left = 4;
     f.Label21.Top = 4;
+    // A large font can make the two top lines meet: the note then goes below the link.
+    if (f.Label21.Right() > f.Label17.Left - 4) f.Label21.Top = f.Label17.Bottom() + 2;
 }
 
 }  // namespace valdeen

@@ -1,6 +1,10 @@
 #include "help_window.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 
 namespace valdeen {
@@ -12,16 +16,23 @@ void ShowHelpWindow(const QUrl& url) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setWindowTitle(QStringLiteral("帮助"));
-        window->setAccessibleName(QStringLiteral("帮助页"));
         window->setOpenLinks(true);
         window->setOpenExternalLinks(false);
         window->resize(720, 560);
+        // Escape closes it, as a keyboard user expects of a page opened for reading.
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
         // It never keeps the designer running once the main window is closed.
         window->setAttribute(Qt::WA_QuitOnClose, false);
     }
-    window->setSource(url);
-    if (window->document()->isEmpty())
+    // The page is read here and handed over as HTML; pictures and links resolve beside it.
+    QFile page(url.toLocalFile());
+    if (page.open(QIODevice::ReadOnly)) {
+        window->setSearchPaths({QFileInfo(page).absolutePath()});
+        window->setHtml(QString::fromUtf8(page.readAll()));
+    } else {
         window->setPlainText(QStringLiteral("找不到帮助页：%1").arg(url.toLocalFile()));
+    }
     window->show();
     window->raise();
     window->activateWindow();

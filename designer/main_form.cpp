@@ -180,6 +180,7 @@ void TfrmMain::SetAccessibleNames() {
         if (caption.endsWith(u'：')) caption.chop(1);
         edit->setAccessibleName(caption);
     }
+    // (Qt reads a drop-down list's current item as its name; these serve where it does not.)
     ComboBox1.setAccessibleName(QStringLiteral("纠错等级"));
     clBox1.setAccessibleName(QStringLiteral("颜色"));
     ComboBox2.setAccessibleName(QStringLiteral("旋转"));
@@ -190,7 +191,6 @@ void TfrmMain::SetAccessibleNames() {
     ScrBox.setAccessibleName(QStringLiteral("预览区"));
     Label17.setAccessibleName(Label17.text());
     Label17.setAccessibleDescription(QStringLiteral("打开帮助页（回车键或空格键）"));
-    CharsetNote.setAccessibleName(QStringLiteral("编码提示"));
 }
 
 void TfrmMain::ConnectHandlers() {

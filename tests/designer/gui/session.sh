@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a command in a desktop session of its own: a virtual X display, a session bus and the
+# accessibility bus, so that the designer can be driven the way a screen reader sees it.
+# Every process started here is ended, by its id, when the command returns.
+# Usage: session.sh COMMAND [ARGS...]   (DISPLAY, DBUS_SESSION_BUS_ADDRESS are set for it)
+set -euo pipefail
+
+work=$(mktemp -d)
+pids=()
+finish() {
+  local status=$?
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+  exit "$status"
+}
+trap finish EXIT INT TERM
+
+# A free display number: Xvfb reports the one it took on the descriptor given.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -dpi "${SESSION_DPI:-96}" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "session: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+dbus-daemon --session --nofork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/bus" ]] && break; sleep 0.05; done
+[[ -s "$work/bus" ]] || { echo "session: no session bus" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+
+launcher=/usr/libexec/at-spi-bus-launcher
+"$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+"$@"
