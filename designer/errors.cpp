@@ -63,13 +63,13 @@ std::optional<int32_t> TryStrToInt(const QString& text) { return ParseInteger(te
 
 int32_t StrToIntDef(const QString& text, int32_t fallback) { return ParseInteger(text).value_or(fallback); }
 
-void HandleException(const QString& message) {
+void HandleException(const QString& message, QWidget* owner) {
     // The toolkit ends every reported message with a full stop.
     QString text = message;
     static const QString kEndings = QStringLiteral(".。!?！？");
     if (!text.isEmpty() && !kEndings.contains(text.back())) text += u'.';
     try {
-        ShowMessage({AppTitle(), text, MessageIcon::Critical, QApplication::activeWindow()});
+        ShowMessage({AppTitle(), text, MessageIcon::Critical, owner != nullptr ? owner : QApplication::activeWindow()});
     } catch (...) {
         // Nothing sensible is left to report with.
     }

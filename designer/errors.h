@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace valdeen {
 
 // Title of the application; caption of the default error handler's message box.
@@ -53,8 +55,9 @@ std::optional<int32_t> TryStrToInt(const QString& text);
 int32_t StrToIntDef(const QString& text, int32_t fallback);
 
 // The application's default error handler: a message box with the error's text, the
-// application title as caption, the error icon and OK, over the active window.
-void HandleException(const QString& message);
+// application title as caption, the error icon and OK, owned by `owner` (null: the active
+// window).
+void HandleException(const QString& message, QWidget* owner = nullptr);
 
 // Runs one event handler; an error it raises ends the handler and goes to HandleException,
 // so that the program carries on.

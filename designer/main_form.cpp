@@ -218,18 +218,19 @@ void TfrmMain::ConnectHandlers() {
 }
 
 void TfrmMain::RunFieldHandler(QWidget& field, const std::function<void()>& handler) {
-    QString reason;
+    QString notNumber;
     RunHandler([&] {
         try {
             handler();
         } catch (const EConvertError& e) {
-            reason = e.Message();
-            throw;
+            notNumber = e.Message();
         }
     });
-    if (reason.isEmpty() && FPreview) reason = FPreview->LastRefusal();
+    const QString reason = !notNumber.isEmpty() ? notNumber : FPreview ? FPreview->LastRefusal() : QString();
     if (!reason.isEmpty()) FRefusals.insert(&field, reason);
     RefreshMarks();
+    // Reported once the field shows its mark, in a box owned by this window.
+    if (!notNumber.isEmpty()) HandleException(notNumber, this);
 }
 
 std::vector<QWidget*> TfrmMain::SymbolFields() {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 
 #include "errors.h"
@@ -85,6 +90,39 @@ TEST(FirstStart, UnwritableFileIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(recorder.opened.empty());
     ASSERT_NE(form.Preview(), nullptr);
     EXPECT_GT(form.Preview()->width(), 0);
+}
+
+// An INI file that is there but cannot be read may hold anything: writing the flag would leave
+// only that key. It is left whole, and the write reports why. Root reads every file, so the
+// write runs in a child process that has given up root.
+TEST(FirstStart, UnreadableFileIsNeverOverwritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("valdeen.ini"));
+    const QByteArray kept = "[Other]\r\nKeep=yes\r\n";
+    WriteAll(path, kept);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+        try {
+            TIniFile(path).WriteBool(QStringLiteral("AppProperty"), QStringLiteral("AppFirstStart"), true);
+        } catch (const EIniFileException& e) {
+            ::_exit(e.Message().contains(QStringLiteral("不能记录首次启动")) ? 0 : 2);
+        }
+        ::_exit(1);  // written over
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was written over; 2: another message; 3: no other user";
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(ReadAll(path), kept);
 }
 
 }  // namespace

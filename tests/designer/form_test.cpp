@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "colors.h"
@@ -200,6 +202,101 @@ TEST_F(FormTest, DefaultsReachThePreview) {
     const QWidget* area = Preview().parentWidget();
     EXPECT_EQ(Preview().x(), (area->width() - Preview().width()) / 2);
     EXPECT_EQ(Preview().y(), (area->height() - Preview().height()) / 2);
+}
+
+
+// A refused value stays in its field, marked with the reason; the box says that reason; the
+// outputs are declined naming the field until the field shows what the symbol holds again.
+TEST_F(FormTest, RefusedValueIsMarkedAndDeclinesTheOutputs) {
+    const struct {
+        const char* field;  // where the refused value is typed
+        const char* value;
+        const char* sentence;  // the box's text, the mark's tooltip
+        const char* name;      // the field as the declining message names it
+    } cases[] = {
+        {"Edit4", "99", "Bar行数只能是 0（自动）或 3 到 90 之间的整数。", "Bar行数"},
+        {"Edit5", "31", "Bar列数只能是 0（自动）或 1 到 30 之间的整数。", "Bar列数"},
+        {"Memo1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "条码尺寸不够编码指定的数据。", "数据"},
+        {"Memo1", "A\\G999999", "数据中的转义序列给出了无法编码的数值（例如超过 255 的字节 \\999 或超出范围的 GLI \\G999999）。",
+         "数据"},
+        {"Memo1", "A\\C929", "数据中的码字转义超出了 0 到 928 的范围（例如 \\C929）。", "数据"},
+        {"Edit1", "", "“Bar宽”是空的，请输入一个整数。", "Bar宽"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + std::string(" = ") + c.value);
+        recorder.MarkStarted();
+        form = std::make_unique<TfrmMain>();
+        // Six rows of two columns: room for the escapes, too little for the alphabet.
+        Control<QPlainTextEdit>("Memo1").setPlainText(QStringLiteral("A"));
+        Control<QLineEdit>("Edit5").setText(QStringLiteral("2"));
+        Control<QLineEdit>("Edit4").setText(QStringLiteral("6"));
+        Control<QCheckBox>("ckBox4").setChecked(true);
+        ASSERT_TRUE(recorder.messages.empty());
+        recorder.Clear();
+        const uint32_t options = Preview().Options();
+        QWidget& field = Control<QWidget>(c.field);
+        if (auto* memo = dynamic_cast<QPlainTextEdit*>(&field)) memo->setPlainText(QString::fromUtf8(c.value));
+        if (auto* edit = dynamic_cast<QLineEdit*>(&field)) edit->setText(QString::fromUtf8(c.value));
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8(c.sentence));
+        EXPECT_EQ(recorder.messages[0].owner, form.get());
+        EXPECT_EQ(field.toolTip(), QString::fromUtf8(c.sentence));
+        EXPECT_EQ(field.accessibleDescription(), QString::fromUtf8(c.sentence));
+        EXPECT_EQ(Preview().Data(), QStringLiteral("A"));
+        EXPECT_EQ(Preview().Options(), options);
+
+        // A change elsewhere that is taken leaves the refused field marked.
+        Control<QComboBox>("ComboBox2").setCurrentIndex(3);
+        EXPECT_FALSE(field.toolTip().isEmpty());
+        recorder.Clear();
+        for (const char* button : {"Button1", "Button2", "Button3"}) {
+            Control<QPushButton>(button).click();
+            ASSERT_EQ(recorder.messages.size(), 1u) << button;
+            EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("“%1”").arg(QString::fromUtf8(c.name))))
+                << recorder.messages[0].text.toStdString();
+            EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromUtf8(c.sentence)));
+            recorder.Clear();
+        }
+        EXPECT_TRUE(recorder.dialogs.empty());
+    }
+
+    // Once the field shows a value the symbol takes, the mark goes and the outputs work.
+    Control<QLineEdit>("Edit1").setText(QStringLiteral("2"));
+    auto& rows = Control<QLineEdit>("Edit4");
+    rows.setText(QStringLiteral("99"));
+    EXPECT_FALSE(rows.toolTip().isEmpty());
+    const QColor markedBase = rows.palette().color(QPalette::Base);
+    rows.setText(QStringLiteral("6"));
+    EXPECT_TRUE(rows.toolTip().isEmpty());
+    EXPECT_NE(rows.palette().color(QPalette::Base), markedBase);
+    recorder.Clear();
+    Control<QPushButton>("Button1").click();
+    EXPECT_EQ(recorder.dialogs.size(), 1u);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// A symbol larger than the preview area can be scrolled to its far edge; a small one is centred
+// with no scroll bars.
+TEST_F(FormTest, PreviewAreaScrollsALargeSymbol) {
+    auto* box = form->findChild<QScrollArea*>(QStringLiteral("ScrBox"));
+    ASSERT_NE(box, nullptr);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+    Control<QLineEdit>("Edit1").setText(QStringLiteral("6"));  // three times as wide
+    QCoreApplication::processEvents();
+    ASSERT_GT(Preview().width(), box->viewport()->width());
+    EXPECT_GE(Preview().x(), 0);
+    EXPECT_GE(box->widget()->width(), Preview().x() + Preview().width());
+    EXPECT_GT(box->horizontalScrollBar()->maximum(), 0);
+    // Turned by 90 degrees it is as tall as it was wide: the area scrolls the other way.
+    Control<QComboBox>("ComboBox2").setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 }  // namespace
