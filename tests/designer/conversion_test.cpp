@@ -44,7 +44,7 @@ TEST(UnrepresentableNote, NamesTheFirstCharacterTheCodePageCannotCarry) {
         {"\xF0\x9F\x98\x80x\xEA\xB0\x80", 936,
          "注意：第 1 个字符“\xF0\x9F\x98\x80”（U+1F600）无法用代码页 936 表示，在条码中会变成“?”（共 2 个这样的字符）。"},
         {"é", 1252, ""},
-        {"xê°", 936, "注意：第 2 个字符“ê°”（U+AC00）无法用代码页 936 表示，在条码中会变成“?”。"},
+        {"x\xEA\xB0\x80", 936, "注意：第 2 个字符“\xEA\xB0\x80”（U+AC00）无法用代码页 936 表示，在条码中会变成“?”。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnrepresentableNote(QString::fromUtf8(c.text), c.codePage), QString::fromUtf8(c.note)) << c.text;
