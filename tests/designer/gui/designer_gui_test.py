@@ -211,15 +211,19 @@ def run(proc):
     win = poll(lambda: [w for w in top_levels(app) if w is not None and w.name.startswith('矢量PDF417')],
                'the main window')[0]
 
-    # First start with no opener on the machine: the help page opens in a window of its own.
-    helpwin = poll(lambda: [w for w in top_levels(app) if w is not None and w.name == '帮助' and showing(w)],
-                   'the help window')[0]
-    page = helpwin.queryText()
-    check('Valdeen' in page.getText(0, page.characterCount), 'the help window shows the page')
+    # First start with no opener on the machine: the help page opens in a window of its own,
+    # and Escape closes it.
+    try:
+        helpwin = poll(lambda: [w for w in top_levels(app) if w is not None and w.name == '帮助' and showing(w)],
+                       'the help window')[0]
+        page = helpwin.queryText()
+        check('Valdeen' in page.getText(0, page.characterCount), 'the help window shows the page')
+        helpwin.queryComponent().grabFocus()
+        xdo('key', 'Escape')
+        poll(lambda: not showing(helpwin), 'the help window to close with Escape')
+    except AssertionError as error:
+        check(False, str(error))
     check(os.path.exists(os.path.join(WORK, 'valdeen.ini')), 'the first start is recorded')
-    helpwin.queryComponent().grabFocus()
-    xdo('key', 'Escape')
-    poll(lambda: not showing(helpwin), 'the help window to close with Escape')
 
     # Layout: every control inside the window, the data box large enough to read.
     wx, wy, ww, wh = poll(lambda: extents(win) if extents(win)[2] > 0 else None, 'the window size')

@@ -16,14 +16,33 @@ finish() {
 }
 trap finish EXIT INT TERM
 
-# A free display number: Xvfb reports the one it took on the descriptor given.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -dpi "${SESSION_DPI:-96}" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "session: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+# A free display number: Xvfb reports the one it took on the descriptor given. Another session
+# starting at the same moment can take it first; then this one tries again.
+start_display() {
+  rm -f "$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -dpi "${SESSION_DPI:-96}" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  local number
+  number=$(head -n 1 "$work/display" 2>/dev/null)
+  [[ -n "$number" && -S "/tmp/.X11-unix/X$number" ]] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; return 1; }
+  # Still ours a moment later.
+  sleep 0.2
+  kill -0 "$xvfb" 2>/dev/null || return 1
+  export DISPLAY=":$number"
+}
+started=0
+for _ in 1 2 3; do
+  if start_display; then started=1; break; fi
+done
+((started)) || { echo "session: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+pids+=("$xvfb")
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
