@@ -103,6 +103,9 @@ void TPDF417Barcode::FinishBuild() {
         FError = 1;
         return;
     }
+    // Every slot after the data up to the capacity is a pad (a pending half keeps its slot).
+    const int32_t firstPad = FCodewordCount + (FHalfPending ? 1 : 0);
+    for (int32_t i = firstPad; i < capacity; ++i) FCodewords[static_cast<std::size_t>(i)] = kLatchText;
     FCodewords[0] = capacity;
     AddErrorCorrection(capacity);
 }

@@ -14,7 +14,7 @@ bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 }  // namespace
 
 void TPDF417Barcode::EncodeData() {
-    FCodewords.fill(kLatchText);
+    // The pad codewords after the data are written by FinishBuild, up to the capacity only.
     FCodewordCount = 1;
     FHalfPending = false;
     // The ECI of the character set comes first; a reader stays in text compaction across it.
@@ -40,7 +40,9 @@ void TPDF417Barcode::EncodeData() {
 }
 
 bool TPDF417Barcode::IsDoubleByte(int32_t p, int32_t last) const {
-    if (p >= last) return false;
+    // No supported code page starts a two-byte character below 0x80 (UTF-8 included): most
+    // bytes of most texts need no look at the code page.
+    if (p >= last || Byte(p) < 0x80) return false;
     return platform::DecodesToOneUnit(FCodePage, Byte(p), Byte(p + 1));
 }
 

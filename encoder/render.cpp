@@ -7,6 +7,7 @@
 
 #include "arith32.h"
 #include "barcode.h"
+#include "codeword_bars.h"
 #include "codeword_patterns.h"
 
 namespace orvane {
@@ -45,24 +46,14 @@ RECT Place(const Placement& p, int32_t x, int32_t y, int32_t a, int32_t b) {
         return {p.left + x, p.top + y, p.left + x + a, p.top + y + b};
 }
 
-// Writes one rectangle per bar of a codeword's 17-bit pattern (module 0 in bit 16) at column
-// offset x0 and returns the slot after them. Every symbol character has exactly four bars; an
-// out-of-range codeword comes as pattern 0 and has none.
+// Writes the four bars of a codeword (`bars` from kCodewordBars) at column offset x0 and returns
+// the slot after them.
 template <uint32_t Rotation>
-RECT* PlaceCodeword(RECT* out, const Placement& p, uint32_t pattern, int32_t x0, int32_t y, int32_t module,
+RECT* PlaceCodeword(RECT* out, const Placement& p, uint32_t bars, int32_t x0, int32_t y, int32_t module,
                     int32_t height) {
-    if (pattern == 0) return out;
-    uint32_t bits = pattern << 15;  // module 0 in the top bit
-    int32_t m = 0;
-    for (int bar = 0; bar < 4; ++bar) {
-        const int space = std::countl_zero(bits);
-        bits <<= space;
-        const int length = std::countl_one(bits);  // at most 17, so the shift below stays defined
-        bits <<= length;
-        m += space;
-        *out++ = Place<Rotation>(p, x0 + m * module, y, length * module, height);
-        m += length;
-    }
+    for (int bar = 0; bar < 4; ++bar, bars >>= 8)
+        *out++ = Place<Rotation>(p, x0 + static_cast<int32_t>((bars >> 3) & 0x1F) * module, y,
+                                 static_cast<int32_t>(bars & 7) * module, height);
     return out;
 }
 
@@ -176,13 +167,16 @@ void TPDF417Barcode::DrawRuns() {
     RECT* out = PlaceWidths<Rotation>(FRects.data(), place, 0, kStartPattern, mw);
     for (int32_t i = 0; i < FRows; ++i) {
         const int32_t y = i * rh;
-        out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, LeftRowIndicator(i)), column, y, mw, rh);
+        const std::array<uint32_t, 929>& cluster = kCodewordBars[static_cast<std::size_t>(i % 3)];
+        // CodewordPattern checks the range (an out-of-range codeword draws nothing).
+        const auto draw = [&](int32_t codeword, int32_t x0) {
+            if (CodewordPattern(i, codeword) != 0)
+                out = PlaceCodeword<Rotation>(out, place, cluster[static_cast<std::size_t>(codeword)], x0, y, mw, rh);
+        };
+        draw(LeftRowIndicator(i), column);
         const int32_t* codewords = FCodewords.data() + i * FColumns;
-        for (int32_t j = 0; j < FColumns; ++j)
-            out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, codewords[j]), (j + 2) * column, y, mw, rh);
-        if (!FTruncated)
-            out = PlaceCodeword<Rotation>(out, place, CodewordPattern(i, RightRowIndicator(i)), (FColumns + 2) * column,
-                                          y, mw, rh);
+        for (int32_t j = 0; j < FColumns; ++j) draw(codewords[j], (j + 2) * column);
+        if (!FTruncated) draw(RightRowIndicator(i), (FColumns + 2) * column);
     }
     if (FTruncated)
         out = PlaceWidths<Rotation>(out, place, (FColumns + 2) * column, kTruncatedStop, mw);
