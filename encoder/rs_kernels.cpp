@@ -42,25 +42,44 @@ void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k
 }
 
 #if ORVANE_HAVE_AVX2_KERNEL
+// Two data codewords per pass: after steps i and i + 1, cell j is the old cell j - 2 plus
+// t_i * a[j - 1] + t_(i+1) * a[j]. With a[j - 1] and a[j] in the low and high halves of a 32-bit
+// lane and t_i and t_(i+1) likewise, one signed 16-bit multiply-add per lane gives exactly that
+// sum (every value is below 2^15), so each pass loads and stores the cells once for two steps.
 __attribute__((target("avx2"))) void DivideAvx2(const int32_t* data, std::size_t n, const uint16_t* a, int k,
                                                 uint32_t* cells) {
     if (k < 8) {
         DividePortable(data, n, a, k, cells);
         return;
     }
+    uint32_t pairs[512];
+    pairs[0] = static_cast<uint32_t>(a[0]) << 16;
+    for (int j = 1; j < k; ++j) pairs[j] = a[j - 1] | static_cast<uint32_t>(a[j]) << 16;
+
     uint32_t* window = cells + n;
     uint32_t top = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const uint32_t t0 = Feedback(data[i], top);
+        const uint32_t t1 = Feedback(data[i + 1], window[k - 2] + t0 * a[k - 1]);
+        window -= 2;
+        top = window[k - 1] + t0 * a[k - 2] + t1 * a[k - 1];
+        const __m256i factors = _mm256_set1_epi32(static_cast<int32_t>(t0 | t1 << 16));
+        for (int j = 0; j < k; j += 8) {
+            __m256i* cell = reinterpret_cast<__m256i*>(window + j);
+            const __m256i coefficients = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + j));
+            _mm256_storeu_si256(cell,
+                                _mm256_add_epi32(_mm256_loadu_si256(cell), _mm256_madd_epi16(coefficients, factors)));
+        }
+    }
+    if (i < n) {  // an odd last step: the same with t_(i+1) = 0 and the window moved by one
         const uint32_t t = Feedback(data[i], top);
         --window;
-        top = window[k - 1] + t * a[k - 1];
-        // Each 32-bit lane holds a value below 2^15 in its low half and 0 in its high half, so
-        // the signed 16-bit multiply-add of a lane pair is exactly the 32-bit product.
         const __m256i factor = _mm256_set1_epi32(static_cast<int32_t>(t));
         for (int j = 0; j < k; j += 8) {
+            __m256i* cell = reinterpret_cast<__m256i*>(window + j);
             const __m256i coefficients =
                 _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)));
-            __m256i* cell = reinterpret_cast<__m256i*>(window + j);
             _mm256_storeu_si256(cell,
                                 _mm256_add_epi32(_mm256_loadu_si256(cell), _mm256_madd_epi16(coefficients, factor)));
         }

@@ -397,27 +397,27 @@ bool IsDoubleByteCodePage(uint32_t codePage) { return FindLayout(codePage) != nu
 
 std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
     if (codePage == kCodePageUtf8) return Utf16ToUtf8(text);
-    std::string out;
-    out.reserve(text.size());
+    // At most two bytes per unit; the string is cut to what was written at the end.
+    std::string out(2 * text.size(), '\0');
+    size_t n = 0;
     size_t i = 0;
-    while (i < text.size() && text[i] < 0x80) out.push_back(static_cast<char>(text[i++]));
-    if (i == text.size()) return out;
-
-    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
+    while (i < text.size() && text[i] < 0x80) out[n++] = static_cast<char>(text[i++]);
+    DoubleByteTables* tables = i < text.size() ? TablesFor(codePage) : nullptr;  // null: 1252 (also unsupported)
     while (i < text.size()) {
         const char16_t u = text[i];
-        const uint16_t code = tables != nullptr ? tables->Encode(u) : UnitToCp1252(u);
+        const uint16_t code = u < 0x80 ? u : tables != nullptr ? tables->Encode(u) : UnitToCp1252(u);
         if (code == kNoBytes) {
             // No such character in the code page, or a lone surrogate: one default character
             // stands for the whole character. No code page here holds a character beyond the BMP.
-            out.push_back(kDefaultChar);
+            out[n++] = kDefaultChar;
             i += (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ? 2 : 1;
             continue;
         }
-        if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-        out.push_back(static_cast<char>(code & 0xFF));
+        if (code > 0xFF) out[n++] = static_cast<char>(code >> 8);
+        out[n++] = static_cast<char>(code & 0xFF);
         ++i;
     }
+    out.resize(n);
     return out;
 }
 

@@ -69,22 +69,23 @@ TEST(ErrorCorrection, EveryKernelMeetsTheCondition) {
 #endif
     std::mt19937 random(929);
     for (const auto& [name, kernel] : kernels)
-        for (int level = 0; level <= 8; ++level) {
-            const auto a = orvane::ErrorCorrectionCoefficients(level);
-            const std::size_t k = a.size();
-            std::vector<int32_t> symbol(1 + random() % (2700 - k));
-            for (int32_t& v : symbol) v = static_cast<int32_t>(random() % (random() % 2 ? 929 : 65536));
-            const std::size_t n = symbol.size();
-            symbol.resize(n + k);
-            orvane::ComputeErrorCorrection(std::span(symbol).first(n), a, std::span(symbol).subspan(n), kernel);
-            int64_t root = 1;
-            for (std::size_t j = 1; j <= k; ++j) {
-                root = root * 3 % 929;
-                int64_t value = 0;
-                for (const int32_t v : symbol) value = (value * root + v) % 929;
-                ASSERT_EQ(value, 0) << name << " level " << level << " root 3^" << j;
+        for (int level = 0; level <= 8; ++level)
+            for (const std::size_t parity : {0u, 1u}) {  // the AVX2 kernel takes data codewords in pairs
+                const auto a = orvane::ErrorCorrectionCoefficients(level);
+                const std::size_t k = a.size();
+                std::vector<int32_t> symbol(1 + (random() % (2700 - k)) / 2 * 2 + parity);
+                for (int32_t& v : symbol) v = static_cast<int32_t>(random() % (random() % 2 ? 929 : 65536));
+                const std::size_t n = symbol.size();
+                symbol.resize(n + k);
+                orvane::ComputeErrorCorrection(std::span(symbol).first(n), a, std::span(symbol).subspan(n), kernel);
+                int64_t root = 1;
+                for (std::size_t j = 1; j <= k; ++j) {
+                    root = root * 3 % 929;
+                    int64_t value = 0;
+                    for (const int32_t v : symbol) value = (value * root + v) % 929;
+                    ASSERT_EQ(value, 0) << name << " level " << level << " root 3^" << j;
+                }
             }
-        }
 }
 
 TEST(ErrorCorrection, UnsupportedCountWritesNothing) {
