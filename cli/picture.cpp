@@ -149,6 +149,11 @@ bool MakePicture(const Settings& s, const SymbolDrawer& draw, std::vector<uint8_
             error = LibraryError(ORVANE_ERROR(result), s);
             return false;
         }
+        // A fill that failed (out of memory) leaves bars out: such a picture is never written.
+        if (device.failed()) {
+            error = "drawing the symbol failed (out of memory?): the picture would miss bars";
+            return false;
+        }
         return true;
     };
     switch (*s.format) {
@@ -184,7 +189,11 @@ bool MakePicture(const Settings& s, const SymbolDrawer& draw, std::vector<uint8_
             platform::EmfRecorder recorder(kReference, frame);
             if (!drawOn(recorder)) return false;
             auto metafile = recorder.Close();
-            if (!metafile || !metafile->RescaleHeader(s.dpi, error)) return false;
+            if (!metafile) {
+                error = "recording the metafile failed (out of memory?)";
+                return false;
+            }
+            if (!metafile->RescaleHeader(s.dpi, error)) return false;
             bytes.assign(metafile->bytes().begin(), metafile->bytes().end());
             return true;
         }

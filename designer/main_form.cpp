@@ -547,7 +547,7 @@ void TfrmMain::Button1Click() {
     for (int segment = 0; segment < paths.size(); ++segment) {
         const OutputGeometry& geometry = geometries[static_cast<std::size_t>(segment)];
         platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
-        DrawOutput(bitmap.handle(), geometry, kOutputMargin, segment);
+        DrawOutput(bitmap, geometry, kOutputMargin, segment);
         // The file with the resolution in its pixels-per-metre fields.
         const std::vector<uint8_t> file = platform::EncodeBmp(bitmap, dpi);
         WriteOutputFile(paths[segment],
@@ -583,7 +583,7 @@ void TfrmMain::Button3Click() {
     const QByteArray metafile = WriteMetafile(picture->metafile, dpi);
     // The same picture as SVG, for programs that read no metafiles from the clipboard.
     platform::SvgRecorder svg(picture->geometry.Width(), picture->geometry.Height(), dpi);
-    DrawOutput(svg.handle(), picture->geometry, kOutputMargin, shown);
+    DrawOutput(svg, picture->geometry, kOutputMargin, shown);
     const std::string document = svg.Document();
 
     auto content = std::make_unique<QMimeData>();
@@ -627,7 +627,12 @@ void TfrmMain::Button4Click() {
         if (segment > 0 && !printer.newPage())
             throw EOutputError(QStringLiteral("无法在打印机“%1”上开始新的一页。").arg(info.printerName()));
         PainterDevice device(painter);
-        DrawOutput(device.handle(), geometries[segment], PrinterMargin(dpi), static_cast<int>(segment));
+        try {
+            DrawOutput(device, geometries[segment], PrinterMargin(dpi), static_cast<int>(segment));
+        } catch (const EOutputError&) {
+            printer.abort();  // no page with missing bars
+            throw;
+        }
     }
 }
 
@@ -704,7 +709,7 @@ std::optional<TfrmMain::OutputMetafile> TfrmMain::BuildMetafile(int32_t dpi, int
         if (shown == nullptr) return std::nullopt;
         const platform::ReferenceDevice reference = ScreenReference(*shown);
         platform::EmfRecorder recorder(reference, MetafileFrame(geometry.Width(), geometry.Height(), reference));
-        DrawOutput(recorder.handle(), geometry, kOutputMargin, segment);
+        DrawOutput(recorder, geometry, kOutputMargin, segment);
         std::optional<platform::Metafile> metafile = recorder.Close();
         if (!metafile) return std::nullopt;
         return OutputMetafile{std::move(*metafile), geometry};
@@ -717,19 +722,24 @@ QByteArray TfrmMain::WriteMetafile(const platform::Metafile& metafile, int32_t d
     return RescaledMetafileBytes(metafile, dpi);
 }
 
-void TfrmMain::DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset, int segment) {
+void TfrmMain::DrawOutput(platform::DeviceContext& device, const OutputGeometry& geometry, int32_t offset,
+                          int segment) {
     RECT bounds = geometry.rect;
     OffsetRect(&bounds, offset, offset);
     const QString& text = FPreview->Data();
     // The colour selected in the list, system colours resolved; the result is not examined.
     const COLORREF color = ColorToRGB(clBox1.Selected(), palette());
     if (const auto& set = FPreview->MacroSet()) {
-        orvane::DrawMacroSegment(dc, *set, static_cast<std::size_t>(segment), bounds, nullptr, geometry.moduleWidth,
-                                 geometry.moduleHeight, color);
-        return;
+        orvane::DrawMacroSegment(device.handle(), *set, static_cast<std::size_t>(segment), bounds, nullptr,
+                                 geometry.moduleWidth, geometry.moduleHeight, color);
+    } else {
+        DrawPDF417(device.handle(), reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr,
+                   geometry.moduleWidth, geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), color,
+                   FPreview->Options());
     }
-    DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, geometry.moduleWidth,
-               geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), color, FPreview->Options());
+    // The device knows when a fill failed (out of memory): a picture with missing bars is an
+    // error, never an output.
+    if (device.failed()) throw EOutputError(QStringLiteral("绘制条码时出错（内存不足），图片缺少条，未生成输出。"));
 }
 
 int TfrmMain::OutputCount() const { return FPreview ? std::max(1, FPreview->SegmentCount()) : 1; }

@@ -98,8 +98,9 @@ private:
     // The metafile's bytes with the header stating `dpi`.
     QByteArray WriteMetafile(const platform::Metafile& metafile, int32_t dpi);
     // The one drawing call of every output: the symbol (or segment `segment` of a Macro PDF417
-    // set) at the output rectangle moved by (offset, offset).
-    void DrawOutput(HDC dc, const OutputGeometry& geometry, int32_t offset, int segment = 0);
+    // set) at the output rectangle moved by (offset, offset). Raises EOutputError when a fill on
+    // `device` failed: bars are missing.
+    void DrawOutput(platform::DeviceContext& device, const OutputGeometry& geometry, int32_t offset, int segment = 0);
     // Segments a file output writes: 1 for a single symbol.
     int OutputCount() const;
     // The file of segment `segment` (0-based) of an output of `count` files: the chosen path

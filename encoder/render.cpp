@@ -226,9 +226,11 @@ uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
 
     const uint32_t count = static_cast<uint32_t>(FRects.size());
     if (dc != nullptr && FError == 0 && count > 0) {
+        // A brush that could not be made fails the first fill like any other failed fill: the
+        // device records it, and painting stops, as the picture is incomplete from there on.
         const BrushHandle brush(CreateSolidBrush(color));
-        if (brush)
-            for (const RECT& r : FRects) FillRect(dc, &r, brush.get());
+        for (const RECT& r : FRects)
+            if (FillRect(dc, &r, brush.get()) == 0) break;
     }
 
     if (FRotation == 1 || FRotation == 2) {

@@ -68,6 +68,10 @@ void EmfRecorder::BrushDeleted(HBRUSH brush) {
 std::optional<Metafile> EmfRecorder::Close() {
     if (closed_) return std::nullopt;
     closed_ = true;
+    if (failed()) {
+        body_.clear();
+        return std::nullopt;
+    }
     Record({emf::kEof, 0, 16, 20});  // no palette; nSizeLast repeats the record size
 
     std::vector<uint8_t> out;

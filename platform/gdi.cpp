@@ -63,9 +63,10 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return brush.release();  // owned by the caller until DeleteObject
 }
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    if (dc == nullptr || dc->ops == nullptr || dc->ops->FillRect == nullptr || rect == nullptr || brush == nullptr)
-        return 0;
+namespace {
+
+int FillOn(HDC dc, const RECT* rect, HBRUSH brush) {
+    if (dc->ops->FillRect == nullptr || rect == nullptr || brush == nullptr) return 0;
     if (std::find(brush->used_on.begin(), brush->used_on.end(), dc) == brush->used_on.end()) {
         try {
             brush->used_on.push_back(dc);
@@ -74,6 +75,15 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         }
     }
     return dc->ops->FillRect(dc->self, rect, brush, brush->color);
+}
+
+}  // namespace
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    if (dc == nullptr || dc->ops == nullptr) return 0;
+    if (FillOn(dc, rect, brush) != 0) return 1;
+    if (dc->ops->Failed != nullptr) dc->ops->Failed(dc->self);
+    return 0;
 }
 
 int DeleteObject(HBRUSH brush) {
@@ -97,11 +107,14 @@ const OrvaneDeviceOps DeviceContext::kOps = {
         }
     },
     [](void* self, HBRUSH brush) {
+        auto* device = static_cast<DeviceContext*>(self);
         try {
-            static_cast<DeviceContext*>(self)->BrushDeleted(brush);
+            device->BrushDeleted(brush);
         } catch (...) {
+            device->failed_ = true;  // a recording that lost a record is as broken as a lost fill
         }
     },
+    [](void* self) { static_cast<DeviceContext*>(self)->failed_ = true; },
 };
 
 DeviceContext::DeviceContext() : device_{&kOps, this} {}

@@ -52,6 +52,10 @@ std::string SvgRecorder::Document() const {
 }
 
 bool SvgRecorder::SaveToFile(const std::filesystem::path& path, std::string& error) const {
+    if (failed()) {
+        error = "the drawing is incomplete: a fill failed";
+        return false;
+    }
     const std::string document = Document();
     return WriteFileAtomically(
         path, std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), error);

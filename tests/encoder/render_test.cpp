@@ -117,6 +117,34 @@ TEST(Render, CodewordOutOfRangeIsReportedButStillMeasured) {
     }
 }
 
+// Fills succeed until the given one, which fails.
+class DeviceFailingAt final : public platform::DeviceContext {
+public:
+    explicit DeviceFailingAt(int failing) : failing_(failing) {}
+    int fills = 0;
+
+protected:
+    bool Fill(const RECT&, HBRUSH, COLORREF) override { return ++fills != failing_; }
+
+private:
+    int failing_;
+};
+
+TEST(Render, PaintingStopsAtAFailedFillWhichTheDeviceRecords) {
+    for (const int failing : {1, 2, 40}) {
+        DeviceFailingAt device(failing);
+        const Rendered r = RenderSmall(0, RECT{0, 0, 200, 200}, device.handle());
+        EXPECT_EQ(device.fills, failing);  // nothing more is drawn on a picture that misses bars
+        EXPECT_TRUE(device.failed());
+        // The result word keeps its meaning: the symbol was made, and the device tells the rest.
+        EXPECT_EQ(r.result, 9u + 4u * 3u * 5u);
+    }
+    DeviceFailingAt never(0);
+    RenderSmall(0, RECT{0, 0, 200, 200}, never.handle());
+    EXPECT_EQ(never.fills, 9 + 4 * 3 * 5);
+    EXPECT_FALSE(never.failed());
+}
+
 TEST(Render, BitmapPixelsMatchTheRectangles) {
     std::vector<RECT> buffer(400);
     platform::MemoryBitmap bitmap(160, 40, 24);

@@ -49,6 +49,17 @@ Metafile RecordTwoBrushes() {
     return std::move(*metafile);
 }
 
+TEST(EmfRecorder, FailedFillMakesNoMetafile) {
+    EmfRecorder recorder(kScreen, RECT{0, 0, 100, 100});
+    HBRUSH black = CreateSolidBrush(ORVANE_RGB(0, 0, 0));
+    const RECT a{4, 4, 12, 20};
+    EXPECT_TRUE(FillRect(recorder.handle(), &a, black));
+    EXPECT_FALSE(FillRect(recorder.handle(), &a, nullptr));  // a brush that could not be created
+    DeleteObject(black);
+    EXPECT_TRUE(recorder.failed());
+    EXPECT_FALSE(recorder.Close());
+}
+
 TEST(EmfRecorder, RecordsFillsAsBrushSelectBlitRestore) {
     const Metafile metafile = RecordTwoBrushes();
     const uint32_t one = std::bit_cast<uint32_t>(1.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -71,6 +72,46 @@ TEST(DeviceContext, BrushesReachTheDeviceAndAreDeletedThroughIt) {
     ASSERT_EQ(device.deleted.size(), 1u);  // told once, however often the brush was used
     EXPECT_EQ(device.deleted[0], brush);
     EXPECT_EQ(DeleteObject(nullptr), 0);
+}
+
+// A device whose fills succeed, report failure or run out of memory.
+class FlakyDevice final : public platform::DeviceContext {
+public:
+    enum class Mode { Succeed, Refuse, Throw };
+    explicit FlakyDevice(Mode mode) : mode_(mode) {}
+
+protected:
+    bool Fill(const RECT&, HBRUSH, COLORREF) override {
+        if (mode_ == Mode::Throw) throw std::bad_alloc();
+        return mode_ == Mode::Succeed;
+    }
+
+private:
+    Mode mode_;
+};
+
+TEST(DeviceContext, RecordsEveryFailedFill) {
+    struct Case {
+        const char* what;
+        FlakyDevice::Mode mode;
+        bool withBrush;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"fill made", FlakyDevice::Mode::Succeed, true, false},
+        {"fill refused", FlakyDevice::Mode::Refuse, true, true},
+        {"out of memory while filling", FlakyDevice::Mode::Throw, true, true},
+        {"brush that could not be created", FlakyDevice::Mode::Succeed, false, true},
+    };
+    for (const Case& c : cases) {
+        FlakyDevice device(c.mode);
+        EXPECT_FALSE(device.failed()) << c.what;
+        HBRUSH brush = c.withBrush ? CreateSolidBrush(0) : nullptr;
+        const RECT r{0, 0, 2, 2};
+        EXPECT_EQ(FillRect(device.handle(), &r, brush), c.failed ? 0 : 1) << c.what;
+        EXPECT_EQ(device.failed(), c.failed) << c.what;
+        DeleteObject(brush);
+    }
 }
 
 TEST(MemoryBitmap, StartsWhiteAndFillsClippedRectangles) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
 #include <regex>
+#include <unistd.h>
 
 #include "platform/png_file.h"
 #include "platform/svg_recorder.h"
@@ -31,6 +33,18 @@ TEST(SvgRecorder, PhysicalSizeViewBoxAndOneRectPerFill) {
                        "<g fill=\"#FF1000\">\n<rect x=\"100\" y=\"4\" width=\"3\" height=\"6\"/>\n</g>\n</svg>\n"),
               std::string::npos)
         << doc;
+}
+
+TEST(SvgRecorder, DrawingWithAFailedFillIsNeverSaved) {
+    SvgRecorder svg(10, 10, 96);
+    Paint(svg, 0, {RECT{1, 1, 3, 3}});
+    const RECT lost{4, 1, 6, 3};
+    EXPECT_FALSE(FillRect(svg.handle(), &lost, nullptr));  // a brush that could not be created
+    const auto path = std::filesystem::temp_directory_path() / ("svg-failed-" + std::to_string(getpid()) + ".svg");
+    std::string error;
+    EXPECT_FALSE(svg.SaveToFile(path, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(SvgRecorder, MillimetresAtVariousResolutions) {

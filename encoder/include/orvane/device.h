@@ -35,6 +35,9 @@ typedef struct OrvaneDeviceOps {
     int (*FillRect)(void* self, const RECT* rect, HBRUSH brush, COLORREF color);
     /* `brush`, which this device has filled with, is being deleted. May be NULL. */
     void (*BrushDeleted)(void* self, HBRUSH brush);
+    /* A fill on this device failed, or its brush could not be created: the picture misses
+     * bars, and whoever drew it must not deliver it. May be NULL. */
+    void (*Failed)(void* self);
 } OrvaneDeviceOps;
 
 /* A device context: a table of operations and the device behind it. */

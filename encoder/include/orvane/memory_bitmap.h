@@ -38,7 +38,7 @@ static inline int OrvaneMemoryBitmapFill(void* self, const RECT* rect, HBRUSH br
 /* Sets `bitmap` up over `pixels` (width * height values, left as they are) and returns the
  * device context to pass to DrawPDF417; valid while `bitmap` and `pixels` live. */
 static inline HDC OrvaneMemoryBitmapInit(OrvaneMemoryBitmap* bitmap, COLORREF* pixels, int32_t width, int32_t height) {
-    static const OrvaneDeviceOps ops = {OrvaneMemoryBitmapFill, 0};
+    static const OrvaneDeviceOps ops = {OrvaneMemoryBitmapFill, 0, 0};
     bitmap->device.ops = &ops;
     bitmap->device.self = bitmap;
     bitmap->pixels = pixels;

@@ -14,9 +14,13 @@ public:
 
     // The handle that the encoder paints through; valid while this object lives.
     HDC handle() { return &device_; }
+    // True once a fill failed or threw (out of memory included): the picture misses bars and
+    // must not be delivered. Check it after drawing.
+    bool failed() const { return failed_; }
 
 protected:
-    // Fill one rectangle (already known non-null) with `color`.
+    // Fill one rectangle (already known non-null) with `color`. False or an exception marks the
+    // device as failed.
     virtual bool Fill(const RECT& rect, HBRUSH brush, COLORREF color) = 0;
     // A brush this device filled with is being deleted.
     virtual void BrushDeleted(HBRUSH) {}
@@ -24,6 +28,7 @@ protected:
 private:
     static const OrvaneDeviceOps kOps;
     OrvaneDevice device_;
+    bool failed_ = false;
 };
 
 }  // namespace platform

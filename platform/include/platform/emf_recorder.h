@@ -27,7 +27,8 @@ public:
     EmfRecorder(const ReferenceDevice& reference, const RECT& frame);
 
     // Completes the metafile: header with sizes, counts and bounds, then the end record.
-    // Recording stops; later fills fail. Nothing when the recording was already closed.
+    // Recording stops; later fills fail. Nothing when the recording was already closed or a
+    // fill failed (failed()): a metafile with missing bars is never made.
     std::optional<Metafile> Close();
 
 protected:

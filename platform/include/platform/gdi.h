@@ -21,7 +21,9 @@ int IsRectEmpty(const RECT* rect);
 
 /* A new solid brush of `color`; NULL when memory runs out. */
 HBRUSH CreateSolidBrush(COLORREF color);
-/* Fills `rect` on `dc` with `brush`. Returns 0 when an argument is null or the device fails. */
+/* Fills `rect` on `dc` with `brush`. Returns 0 when an argument is null or the device fails;
+ * a device that is there is then told through its Failed operation, so a brush that could
+ * not be created (NULL) or a fill that ran out of memory is never lost. */
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 /* Releases a brush; every device it was used on is told first. Returns 0 for NULL. */
 int DeleteObject(HBRUSH brush);

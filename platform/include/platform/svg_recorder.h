@@ -18,7 +18,8 @@ public:
 
     // The SVG document: one <rect> per fill, grouped by colour, crisp edges, no background.
     std::string Document() const;
-    // Writes Document(), replacing the file only when the write completes.
+    // Writes Document(), replacing the file only when the write completes; refuses a drawing
+    // with a failed fill.
     [[nodiscard]] bool SaveToFile(const std::filesystem::path& path, std::string& error) const;
 
 protected:
