@@ -1,11 +1,15 @@
 // The exported entry point: arguments, options, errors and the result word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "barcode.h"
 #include "orvane/draw.h"
+#include "codeword_patterns.h"
 #include "orvane/orvane.h"
 #include "platform/codepage.h"
 #include "platform/memory_bitmap.h"
@@ -140,6 +144,103 @@ TEST(DrawSymbol, TakesTheCodePagePerCall) {
     EXPECT_EQ(a.Right, b.Right);
     EXPECT_EQ(a.Bottom, b.Bottom);
     for (std::size_t i = 0; i < ORVANE_COUNT(entry); ++i) EXPECT_EQ(fromEntry[i].Left, fromCore[i].Left) << i;
+}
+
+// Most rectangles one codeword's bars can leave: when its boxes are empty (row height or module
+// width of 0 or less) two neighbouring modules merge into the all-zero rectangle and the next
+// one starts anew, so a bar of w modules gives (w + 1) / 2.
+int MostRectangles(uint32_t pattern) {
+    int rects = 0;
+    for (int m = 16; m >= 0;) {
+        int width = 0;
+        while (m >= 0 && ((pattern >> m) & 1u)) ++width, --m;
+        rects += (width + 1) / 2;
+        while (m >= 0 && !((pattern >> m) & 1u)) --m;
+    }
+    return rects;
+}
+
+TEST(RectangleBuffer, LargestCountIsComputedAndHoldsForTheWorstShapes) {
+    // The bound from the pattern table: 4 start and 5 stop bars, then per row 30 data columns and
+    // two row indicators, each codeword at the worst of its row's cluster.
+    std::array<int, 3> worst{};
+    std::array<int32_t, 3> worstCodeword{};
+    for (std::size_t c = 0; c < 3; ++c)
+        for (int32_t v = 0; v < 929; ++v)
+            if (const int r = MostRectangles(orvane::kCodewordPatterns[c][static_cast<std::size_t>(v)] + 0x10000u);
+                r > worst[c]) {
+                worst[c] = r;
+                worstCodeword[c] = v;
+            }
+    uint32_t bound = 9;
+    for (int row = 0; row < 90; ++row) bound += 32u * static_cast<uint32_t>(worst[static_cast<std::size_t>(row % 3)]);
+    EXPECT_EQ(bound, ORVANE_MAX_RECTS);
+
+    // The worst text we can write: a 30 x 90 symbol at level 0 whose every data codeword is a raw
+    // one with the most bars for its row.
+    std::u16string text;
+    for (int slot = 1; slot < 30 * 90 - 2; ++slot) {
+        const int32_t v = worstCodeword[static_cast<std::size_t>(slot / 30 % 3)];
+        const std::string escape = "\\C" + std::to_string(1000 + v).substr(1);
+        text.append(escape.begin(), escape.end());
+    }
+    const uint32_t options = ORVANE_OPT_ESCAPES | (1u << ORVANE_LEVEL_SHIFT);
+    struct Shape {
+        const char* what;
+        int32_t moduleWidth;
+        RECT bounds;
+    };
+    const Shape shapes[] = {
+        {"rows of height 0", 1, {0, 0, 1000, 0}},
+        {"rows of negative height", 1, {0, 0, 1000, -900}},
+        {"modules of width 0", 0, {7, 7, 1000, 1000}},
+        {"modules of negative width", -3, {0, 0, 1000, 1000}},
+        {"coordinates that wrap", 1 << 20, {INT32_MAX - 5, INT32_MAX - 5, INT32_MIN, INT32_MIN}},
+    };
+    uint32_t most = 0;
+    for (const Shape& shape : shapes)
+        for (uint32_t rotation = 0; rotation < 4; ++rotation)
+            for (const uint32_t truncated : {0u, ORVANE_OPT_TRUNCATED}) {
+                // A guard after the documented size shows any write past it.
+                std::vector<RECT> buffer(ORVANE_MAX_RECTS + 1, RECT{-9, -9, -9, -9});
+                RECT bounds = shape.bounds;
+                const uint32_t result = DrawPDF417(nullptr, text.c_str(), &bounds, buffer.data(), shape.moduleWidth,
+                                                   2, 90, 30, 0, options | truncated | rotation << ORVANE_ROTATION_SHIFT);
+                // The descriptor (2698) is beyond one codeword: drawn as nothing, code 3.
+                EXPECT_EQ(ORVANE_ERROR(result), ORVANE_ERR_BAD_CODEWORD) << shape.what;
+                EXPECT_LE(ORVANE_COUNT(result), ORVANE_MAX_RECTS) << shape.what;
+                EXPECT_EQ(buffer.back().Left, -9) << shape.what;
+                most = std::max(most, ORVANE_COUNT(result));
+            }
+    // The bound is near what the worst text reaches, and well above what positive sizes give.
+    EXPECT_GT(most, 9u + 4u * 90u * 32u);
+    EXPECT_GT(most, ORVANE_MAX_RECTS * 9 / 10) << most;
+}
+
+TEST(RectangleBuffer, CountFollowsBoundsSoMeasureWithThePaintingArguments) {
+    const char16_t* text = u"Bounds change the count";
+    auto count = [&](RECT bounds, HDC dc = nullptr, RECT* buffer = nullptr) {
+        return ORVANE_COUNT(DrawPDF417(dc, text, &bounds, buffer, 1, 3, 0, 0, 0, 0));
+    };
+    // Rows of height 0 leave empty boxes, which merge less.
+    const uint32_t tall = count(RECT{0, 0, 1000, 1000});
+    const uint32_t flat = count(RECT{0, 0, 1000, 2});
+    EXPECT_GT(flat, tall);
+    // Measured and painted with the same arguments: the same rectangles, and no more.
+    for (const RECT bounds : {RECT{0, 0, 1000, 1000}, RECT{0, 0, 1000, 2}}) {
+        std::vector<RECT> measured(count(bounds) + 1, RECT{-9, -9, -9, -9});
+        std::vector<RECT> painted(measured);
+        count(bounds, nullptr, measured.data());
+        platform::MemoryBitmap bitmap(200, 50, 1);
+        EXPECT_EQ(count(bounds, bitmap.handle(), painted.data()), measured.size() - 1);
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            EXPECT_EQ(painted[i].Left, measured[i].Left) << i;
+            EXPECT_EQ(painted[i].Top, measured[i].Top) << i;
+            EXPECT_EQ(painted[i].Right, measured[i].Right) << i;
+            EXPECT_EQ(painted[i].Bottom, measured[i].Bottom) << i;
+        }
+        EXPECT_EQ(painted.back().Left, -9);
+    }
 }
 
 }  // namespace

@@ -47,9 +47,19 @@ typedef uint16_t ORVANE_WCHAR;
 #define ORVANE_ERR_BAD_GLI 2u         /* a GLI (or byte) escape names a number that cannot be encoded */
 #define ORVANE_ERR_BAD_CODEWORD 3u    /* a codeword outside 0 to 928 met while drawing */
 
+/* Most rectangles any call returns, so a RectBuffer of this many entries is always enough.
+ * With positive module sizes a symbol has 9 + 4 x rows x (columns + 2) of them, at most 11529;
+ * empty boxes (a row height or module width of 0 or less) merge only in pairs, so one codeword
+ * gives up to 8 (half its dark modules in each bar, rounded up) and 9 + 90 x 32 x 8 remain
+ * possible: 9 start and stop bars, 32 codewords a row with the row indicators, 90 rows. */
+#define ORVANE_MAX_RECTS 23049u
+
 /* Encodes `Text` (zero-terminated UTF-16, null = empty) and paints it on `DC` (null = measure
  * only) at `Bounds`; writes the symbol's extent back into Bounds->Right/Bottom and, when
- * `RectBuffer` is given, every bar rectangle into it. Returns the result word. */
+ * `RectBuffer` is given, every bar rectangle into it. Returns the result word.
+ * The count depends on every argument but DC and Color, Bounds included: to size RectBuffer by
+ * a measuring call, give it the same arguments as the painting call, or allocate
+ * ORVANE_MAX_RECTS. A failed fill is not in the result word: the device context records it. */
 ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds, RECT* RectBuffer,
                                int32_t ModuleWidth, int32_t ModuleHeight, int32_t Rows, int32_t Columns,
                                COLORREF Color, uint32_t Options);
