@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "barcode.h"
-#include "orvane/draw.h"
 #include "codeword_patterns.h"
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "platform/codepage.h"
 #include "platform/memory_bitmap.h"

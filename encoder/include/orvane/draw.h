@@ -12,7 +12,8 @@ namespace orvane {
 
 // Encodes `text` converted to `codePage` (1252, 936, 950, 932, 949, or 65001 for UTF-8; others
 // are treated as 1252) and paints it on `dc` (null = measure only) at `bounds`, exactly as
-// DrawPDF417 does; writes the extent back into `bounds` and returns the result word.
+// DrawPDF417 does; writes the extent back into `bounds` and returns the result word. A call that
+// measures for `rectBuffer` takes the painting call's arguments, code page included.
 uint32_t DrawSymbol(HDC dc, std::u16string_view text, RECT& bounds, RECT* rectBuffer, int32_t moduleWidth,
                     int32_t moduleHeight, int32_t rows, int32_t columns, COLORREF color, uint32_t options,
                     uint32_t codePage);
