@@ -56,6 +56,7 @@ const OrvaneDeviceOps kRecorderOps = {
         return 1;
     },
     nullptr,
+    nullptr,
 };
 
 struct Call {
