@@ -339,7 +339,15 @@ void TfrmMain::FormCreate() {
             SetTextColor(*list->view(), kRed);
         }
     }
-    // 5. Colours in the preview area.
+    // 5. Colours in the preview area, on the form's background (also under a style sheet,
+    // which would give the scrolled area the toolkit's own).
+    for (QWidget* area : {ScrBox.viewport(), ScrBox.Client()}) {
+        QPalette palette = area->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        area->setPalette(palette);
+        area->setAutoFillBackground(true);
+    }
+    if (!qApp->styleSheet().isEmpty()) ScrBox.viewport()->setStyleSheet(QStringLiteral("background: white;"));
     for (QLabel* label : ScrBox.Client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) SetTextColor(*label, kBlue);
     SetTextColor(Memo1, kRed);
     SetTextColor(Label21, kRed);
@@ -372,6 +380,14 @@ void TfrmMain::ArrangeControls() {
     for (QLabel* label : findChildren<QLabel*>()) {
         label->adjustSize();
         label->resize(label->width(), label->fontMetrics().height());
+    }
+    // The information lines in the preview area wrap where a large font makes them wider than
+    // the area (whose width does not change: the window grows with the settings column).
+    const int areaWidth = kClientWidth - kComboWidth - 16 - 2 * ScrBox.frameWidth() - 8;
+    for (QLabel* label : {&Label18, &Label19, &Label20, &Label21}) {
+        if (label->width() <= areaWidth) continue;
+        label->setWordWrap(true);
+        label->resize(areaWidth, label->heightForWidth(areaWidth));
     }
     auto fontHeight = [](QWidget& widget) { return widget.sizeHint().height(); };
     auto captionWidth = [](TLabeledEdit& edit) { return edit.EditLabel().width(); };

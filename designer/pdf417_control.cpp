@@ -189,9 +189,14 @@ void TPDF417::Paint(QPainter& canvas) {
     const int h = FSymbolRect.Bottom - FSymbolRect.Top;
     if (w <= 0 || h <= 0) return;
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setPen(QPen(kFrameColor, 1));
+    // One device pixel whatever the screen's scale.
+    QPen pen(kFrameColor, 1);
+    pen.setCosmetic(true);
+    canvas.setPen(pen);
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(FSymbolRect.Left, FSymbolRect.Top, w - 1, h - 1);
+    // Through the pixel centres: on a scaled screen the control can begin half a device pixel
+    // into one, which the clip leaves out; the centres stay inside.
+    canvas.drawRect(QRectF(FSymbolRect.Left + 0.5, FSymbolRect.Top + 0.5, w - 1, h - 1));
 }
 
 void TPDF417::paintEvent(QPaintEvent*) {

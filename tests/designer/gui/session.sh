@@ -21,7 +21,7 @@ trap finish EXIT INT TERM
 start_display() {
   rm -f "$work/display"
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -dpi "${SESSION_DPI:-96}" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 ${SESSION_SCREEN:-1280x900x24} -nolisten tcp -dpi "${SESSION_DPI:-96}" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do
