@@ -153,7 +153,9 @@ public:
     bool FFitHeight = false;
     bool FEscapes = false;
     bool FDeclareCharset = false;  // option bit 24: begin with the ECI of the character set
-    std::array<int32_t, kSlots> FCodewords{};
+    // Not cleared on creation: the encoding pass writes the data, FinishBuild the pads up to the
+    // capacity and error correction the rest of what is drawn.
+    std::array<int32_t, kSlots> FCodewords;
     int32_t FCodewordCount = 1;
     int32_t FEcCount = 0;
     uint32_t FError = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "barcode.h"
+#include "mode_tests.h"
 
 namespace orvane {
 

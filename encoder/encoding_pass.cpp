@@ -1,17 +1,9 @@
-// The encoding pass: walks FText and hands each run to numeric, text or byte compaction, and the
-// run tests that choose between them.
+// The encoding pass: walks FText and hands each run to numeric, text or byte compaction, chosen
+// by the run tests of mode_tests.h.
 #include "barcode.h"
-#include "text_table.h"
+#include "mode_tests.h"
 
 namespace orvane {
-
-namespace {
-// Runs at least this long switch compaction mode; shorter ones stay in byte compaction.
-constexpr int kNumericRunMin = 14;
-constexpr int kTextRunMin = 6;
-
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
-}  // namespace
 
 void TPDF417Barcode::EncodeData() {
     // The pad codewords after the data are written by FinishBuild, up to the capacity only.
@@ -37,33 +29,6 @@ void TPDF417Barcode::EncodeData() {
             EncodeBytes(pos, last);
         }
     }
-}
-
-bool TPDF417Barcode::IsDoubleByte(int32_t p, int32_t last) const {
-    // No supported code page starts a two-byte character below 0x80 (UTF-8 included): most
-    // bytes of most texts need no look at the code page.
-    if (p >= last || Byte(p) < 0x80) return false;
-    return platform::DecodesToOneUnit(FCodePage, Byte(p), Byte(p + 1));
-}
-
-bool TPDF417Barcode::IsNumericRun(int32_t p, int32_t last) const {
-    int count = 0;
-    for (int32_t q = p; q <= last && count < kNumericRunMin; ++q, ++count)
-        if (!IsDigit(Byte(q)) || IsDoubleByte(q, last)) break;
-    return count >= kNumericRunMin;
-}
-
-bool TPDF417Barcode::IsTextChar(int32_t p, int32_t last) const {
-    if (IsDoubleByte(p, last)) return false;
-    const uint8_t b = Byte(p);
-    return b < TextTable.size() && TextValue(TextTable[b]) >= 0;
-}
-
-bool TPDF417Barcode::IsTextRun(int32_t p, int32_t last) const {
-    int count = 0;
-    for (int32_t q = p; q <= last && count < kTextRunMin; ++q, ++count)
-        if (!IsTextChar(q, last)) break;
-    return count >= kTextRunMin;
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "barcode.h"
+#include "mode_tests.h"
 #include "macro_pdf417.h"
 
 namespace orvane {

@@ -46,14 +46,30 @@ RECT Place(const Placement& p, int32_t x, int32_t y, int32_t a, int32_t b) {
         return {p.left + x, p.top + y, p.left + x + a, p.top + y + b};
 }
 
+static_assert(sizeof(RECT) == 16, "a rectangle is four 32-bit edges");
+
+// Stores a rectangle as two 64-bit halves where the byte order allows: fewer shuffles than
+// assembling all four edges in a vector register.
+inline void Store(RECT* out, const RECT& r) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t first = static_cast<uint32_t>(r.Left) | static_cast<uint64_t>(static_cast<uint32_t>(r.Top)) << 32;
+        const uint64_t second =
+            static_cast<uint32_t>(r.Right) | static_cast<uint64_t>(static_cast<uint32_t>(r.Bottom)) << 32;
+        std::memcpy(reinterpret_cast<char*>(out), &first, sizeof first);
+        std::memcpy(reinterpret_cast<char*>(out) + sizeof first, &second, sizeof second);
+    } else {
+        *out = r;
+    }
+}
+
 // Writes the four bars of a codeword (`bars` from kCodewordBars) at column offset x0 and returns
 // the slot after them.
 template <uint32_t Rotation>
 RECT* PlaceCodeword(RECT* out, const Placement& p, uint32_t bars, int32_t x0, int32_t y, int32_t module,
                     int32_t height) {
     for (int bar = 0; bar < 4; ++bar, bars >>= 8)
-        *out++ = Place<Rotation>(p, x0 + static_cast<int32_t>((bars >> 3) & 0x1F) * module, y,
-                                 static_cast<int32_t>(bars & 7) * module, height);
+        Store(out++, Place<Rotation>(p, x0 + static_cast<int32_t>((bars >> 3) & 0x1F) * module, y,
+                                     static_cast<int32_t>(bars & 7) * module, height));
     return out;
 }
 

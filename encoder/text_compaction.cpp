@@ -1,6 +1,7 @@
 // Text compaction: characters become values 0 to 29 in four sub-modes (Alpha, Lower, Mixed,
 // Punctuation), packed two to a codeword; latches and shifts move between the sub-modes.
 #include "barcode.h"
+#include "mode_tests.h"
 #include "text_table.h"
 
 namespace orvane {

@@ -397,12 +397,14 @@ bool IsDoubleByteCodePage(uint32_t codePage) { return FindLayout(codePage) != nu
 
 std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
     if (codePage == kCodePageUtf8) return Utf16ToUtf8(text);
-    // At most two bytes per unit; the string is cut to what was written at the end.
-    std::string out(2 * text.size(), '\0');
-    size_t n = 0;
     size_t i = 0;
-    while (i < text.size() && text[i] < 0x80) out[n++] = static_cast<char>(text[i++]);
-    DoubleByteTables* tables = i < text.size() ? TablesFor(codePage) : nullptr;  // null: 1252 (also unsupported)
+    while (i < text.size() && text[i] < 0x80) ++i;
+    // An ASCII text as it stands; otherwise room for two bytes per unit, cut to what was written.
+    std::string out(i == text.size() ? i : 2 * text.size(), '\0');
+    for (size_t j = 0; j < i; ++j) out[j] = static_cast<char>(text[j]);
+    if (i == text.size()) return out;
+    size_t n = i;
+    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
     while (i < text.size()) {
         const char16_t u = text[i];
         const uint16_t code = u < 0x80 ? u : tables != nullptr ? tables->Encode(u) : UnitToCp1252(u);
