@@ -1,6 +1,7 @@
 # Set-up, build and test in two commands: `make run` and `make test`.
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
@@ -10,7 +11,7 @@ export MAKEFLAGS += --no-print-directory
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run install package test test-fast test-san fuzz fuzz-build fuzz-smoke bench bench-micro clean
+.PHONY: all deps configure build run install package test test-fast test-san test-tsan fuzz fuzz-build fuzz-smoke bench bench-micro clean
 
 all: build
 
@@ -35,8 +36,9 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 # Every test, then the library, platform and tools tests again under ASan and UBSan (not the
-# install tests: nobody installs a sanitizer build), then a minute of fuzzing.
-test: test-fast test-san fuzz-smoke
+# install tests: nobody installs a sanitizer build), the thread test under ThreadSanitizer, then a
+# minute of fuzzing.
+test: test-fast test-san test-tsan fuzz-smoke
 
 test-fast: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -48,27 +50,53 @@ test-san: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE 'slow|e2e|install'
 
-# The fuzzer is built with clang in a configuration of its own. Crash reproducers land in $(FUZZ_DIR).
-FUZZER = $(FUZZ_DIR)/tests/fuzz/drawpdf417_fuzz
+# The thread test under ThreadSanitizer: a configuration of its own that builds only that program.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BUILD_DESIGNER=OFF \
+		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target thread_tests
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/thread/thread_tests --gtest_brief=1
+
+# The fuzzers are built with clang in a configuration of their own: DrawPDF417 on every device,
+# and the metafile reader. Each has hand-made seeds (tests/fuzz/seeds/NAME), a minimised corpus
+# grown by `make fuzz` (tests/fuzz/corpus/NAME) and a dictionary (tests/fuzz/NAME.dict). Crash
+# reproducers land in $(FUZZ_DIR).
+FUZZ_TARGETS = drawpdf417 metafile
 FUZZ_OPTIONS = -max_len=16384 -timeout=30 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DORVANE_FUZZ=ON -DORVANE_BUILD_DESIGNER=OFF -DORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target drawpdf417_fuzz
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 
-# About a minute, from a scratch copy of the seed corpus so that the tree stays as it is; the
-# fuzzer's log is shown only when it finds something.
+# Half a minute each, from a scratch copy of seeds and corpus so that the tree stays as it is;
+# a fuzzer's log is shown only when it finds something.
 fuzz-smoke: fuzz-build
-	@corpus=$$(mktemp -d) && trap 'rm -rf "$$corpus"' EXIT && cp tests/fuzz/corpus/* "$$corpus"/ && \
-	if $(FUZZER) $(FUZZ_OPTIONS) -max_total_time=60 "$$corpus" >$(FUZZ_DIR)/fuzz-smoke.log 2>&1; then \
-		grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/fuzz-smoke.log; \
-	else tail -n 60 $(FUZZ_DIR)/fuzz-smoke.log; exit 1; fi
+	@for t in $(FUZZ_TARGETS); do \
+		corpus=$$(mktemp -d) && cp tests/fuzz/seeds/$$t/* tests/fuzz/corpus/$$t/* "$$corpus"/ 2>/dev/null; \
+		if $(FUZZ_DIR)/tests/fuzz/$${t}_fuzz $(FUZZ_OPTIONS) -dict=tests/fuzz/$$t.dict -max_total_time=30 "$$corpus" \
+			>$(FUZZ_DIR)/fuzz-smoke-$$t.log 2>&1; then \
+			rm -rf "$$corpus"; echo "$$t: $$(grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/fuzz-smoke-$$t.log)"; \
+		else rm -rf "$$corpus"; tail -n 60 $(FUZZ_DIR)/fuzz-smoke-$$t.log; exit 1; fi; \
+	done
 
-# Longer fuzzing (FUZZ_SECONDS); the corpus it grows is kept in $(FUZZ_DIR)/corpus.
+# Longer fuzzing, FUZZ_SECONDS per target, growing $(FUZZ_DIR)/corpus-NAME; then the corpus in
+# the tree is replaced by the minimised union of what it held and what was found (files named by
+# their hash, the seeds left out), ready to commit.
 fuzz: fuzz-build
-	@mkdir -p $(FUZZ_DIR)/corpus && cp -n tests/fuzz/corpus/* $(FUZZ_DIR)/corpus/ && \
-		$(FUZZER) $(FUZZ_OPTIONS) -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus
+	@for t in $(FUZZ_TARGETS); do \
+		work=$(FUZZ_DIR)/corpus-$$t && mkdir -p "$$work" tests/fuzz/corpus/$$t && \
+		$(FUZZ_DIR)/tests/fuzz/$${t}_fuzz $(FUZZ_OPTIONS) -dict=tests/fuzz/$$t.dict -max_total_time=$(FUZZ_SECONDS) \
+			"$$work" tests/fuzz/seeds/$$t tests/fuzz/corpus/$$t >$(FUZZ_DIR)/fuzz-$$t.log 2>&1 || \
+			{ tail -n 60 $(FUZZ_DIR)/fuzz-$$t.log; exit 1; }; \
+		grep -E '^#[0-9]+ +DONE|^stat::' $(FUZZ_DIR)/fuzz-$$t.log | sed "s/^/$$t: /"; \
+		merged=$$(mktemp -d) && \
+		$(FUZZ_DIR)/tests/fuzz/$${t}_fuzz -merge=1 $(FUZZ_OPTIONS) "$$merged" tests/fuzz/seeds/$$t tests/fuzz/corpus/$$t "$$work" \
+			>$(FUZZ_DIR)/fuzz-merge-$$t.log 2>&1 || { tail -n 20 $(FUZZ_DIR)/fuzz-merge-$$t.log; rm -rf "$$merged"; exit 1; }; \
+		for seed in tests/fuzz/seeds/$$t/*; do rm -f "$$merged/$$(sha1sum <"$$seed" | cut -c1-40)"; done; \
+		rm -f tests/fuzz/corpus/$$t/* && find "$$merged" -type f -exec mv -t tests/fuzz/corpus/$$t/ {} + && rmdir "$$merged"; \
+		echo "$$t: $$(ls tests/fuzz/corpus/$$t | wc -l) files kept in tests/fuzz/corpus/$$t"; \
+	done
 
 # The library against zxing-cpp's writer and libzint, ns per symbol (see bench/floor.md).
 bench: build
@@ -79,4 +107,4 @@ bench-micro: build
 	@if [ -x $(BUILD_DIR)/bench/orvane_bench ]; then $(BUILD_DIR)/bench/orvane_bench; else echo "no benchmarks built"; fi
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -1,11 +1,15 @@
 // libFuzzer target: DrawPDF417 with arbitrary text, options, module sizes, rows, columns and
-// bounds, measuring only or painting on a small memory bitmap, with and without a rectangle
-// buffer sized by a measuring call. Sanitizers catch reads and writes out of bounds; the
-// checks below catch broken promises of the result word, and a second rendering module by module
-// holds the whole-bar drawing to the same rectangles.
+// bounds. A measuring call fills a buffer of the documented largest size; painting calls then
+// draw on every device we have (bitmaps of each depth, the metafile and SVG recorders, a
+// device whose fills fail), each into a buffer exactly as large as the measured count.
+// Sanitizers catch reads and writes out of bounds; the checks below catch broken promises:
+// the result word, measure = paint = buffer, and what each device ends up holding. A second
+// rendering module by module holds the whole-bar drawing to the same rectangles.
 //
 // Input: flags (1 byte), options (4), then the sizes (small: 8 one-byte values, raw: 8 four-byte
-// values), then the text (one unit per byte, or UTF-16LE pairs).
+// values), then the text (one unit per byte, or UTF-16LE pairs). Option bits 0-7, which the
+// library ignores, choose the device: bits 0-2 which one (6 and 7: all of them), bits 3-7 the fill
+// at which the failing device fails (0: none).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,17 +22,20 @@
 #include "barcode.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
+#include "platform/codepage.h"
+#include "platform/emf_recorder.h"
 #include "platform/memory_bitmap.h"
+#include "platform/metafile.h"
+#include "platform/svg_recorder.h"
 
 namespace {
 
 enum Flags : uint8_t {
-    kPaint = 1 << 0,        // paint on a memory bitmap (else measure only)
-    kRectBuffer = 1 << 1,   // measure first, then fill a rectangle buffer of the measured size
+    kPaint = 1 << 0,        // paint on every device (else measure only)
+    kRectBuffer = 1 << 1,   // painting calls fill a rectangle buffer too
     kNarrowText = 1 << 2,   // one UTF-16 unit per input byte (else little-endian pairs)
     kRawSizes = 1 << 3,     // sizes as full 32-bit values (else small signed bytes)
     kCodePageShift = 4,     // bits 4-6: 0-1 the process code page, 2-7 an explicit one
-    kOneBitBitmap = 1 << 7,
 };
 
 // Reads fixed-size little-endian values; zeros once the data run out.
@@ -80,6 +87,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 void CheckResult(uint32_t result, const RECT& before, const RECT& after) {
     const uint32_t error = ORVANE_ERROR(result);
     if (error > ORVANE_ERR_BAD_CODEWORD) Fail("unknown error code", result, 0);
+    if (ORVANE_COUNT(result) > ORVANE_MAX_RECTS) Fail("more rectangles than the documented largest count", result, 0);
     if ((error == ORVANE_ERR_DOES_NOT_FIT || error == ORVANE_ERR_BAD_GLI) && ORVANE_COUNT(result) != 0) {
         Fail("failed call reports rectangles", result, 0);
     }
@@ -87,6 +95,21 @@ void CheckResult(uint32_t result, const RECT& before, const RECT& after) {
         Fail("failed call changed Bounds", result, 0);
     }
 }
+
+// Counts fills; the fill numbered `failing` (from 1; 0 never) fails.
+class CountingDevice final : public platform::DeviceContext {
+public:
+    explicit CountingDevice(uint32_t failing) : failing_(failing) {}
+    uint32_t fills = 0;
+
+protected:
+    bool Fill(const RECT&, HBRUSH, COLORREF) override { return ++fills != failing_; }
+
+private:
+    uint32_t failing_;
+};
+
+constexpr platform::ReferenceDevice kScreen{1920, 1080, 508, 286};
 
 // The same call through the symbol object twice: bars placed whole (where the geometry allows)
 // and every module merged one by one must give the same result, Bounds and rectangles.
@@ -135,28 +158,64 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     call.text = text.c_str();  // zero-terminated; an embedded zero ends the text early, as for callers
 
-    // Measuring call.
+    // Measuring call, into a buffer of the documented largest size: any call must fit it.
+    std::vector<RECT> measuredRects(ORVANE_MAX_RECTS);
     RECT measured = call.bounds;
-    const uint32_t measure = Draw(call, nullptr, measured, nullptr, 0);
+    const uint32_t measure = Draw(call, nullptr, measured, measuredRects.data(), 0);
     CheckResult(measure, call.bounds, measured);
     CheckWholeBars(call);
+    const uint32_t count = ORVANE_COUNT(measure);
+    const bool painted = ORVANE_ERROR(measure) == ORVANE_OK && count > 0;
+    if (!(flags & kPaint)) return 0;
 
-    // Painting call, into a buffer exactly as large as the measuring call said (the sanitizer
-    // reports any write past it).
-    std::vector<RECT> rects;
-    RECT* rectBuffer = nullptr;
-    if (flags & kRectBuffer) {
-        rects.resize(ORVANE_COUNT(measure));
-        rectBuffer = rects.data();
+    // Painting calls, each into a buffer exactly as large as the measuring call said (the
+    // sanitizer reports any write past it) and each agreeing with the measurement.
+    auto paint = [&](HDC dc) {
+        std::vector<RECT> rects(count);
+        RECT bounds = call.bounds;
+        const uint32_t result = Draw(call, dc, bounds, (flags & kRectBuffer) ? rects.data() : nullptr, 0x00123456);
+        CheckResult(result, call.bounds, bounds);
+        if (result != measure) Fail("painting and measuring calls disagree", result, measure);
+        if (!SameRect(bounds, measured)) Fail("painting and measuring calls write different Bounds", result, measure);
+        if (flags & kRectBuffer)
+            for (uint32_t i = 0; i < count; ++i)
+                if (!SameRect(rects[i], measuredRects[i])) Fail("painted rectangle differs from measured one", i, count);
+    };
+
+    // One device per input keeps the fuzzer fast; the choice is the fuzzer's to make.
+    const uint32_t device = call.options & 7u;
+    auto chosen = [device](uint32_t which) { return device == which || device >= 6; };
+    for (const int depth : {1, 24, 32}) {
+        if (!chosen(depth == 1 ? 0 : depth == 24 ? 1 : 2)) continue;
+        platform::MemoryBitmap bitmap(64, 64, depth);
+        paint(bitmap.handle());
+        if (bitmap.failed()) Fail("a bitmap fill failed", static_cast<uint32_t>(depth), 0);
     }
-    std::unique_ptr<platform::MemoryBitmap> bitmap;
-    if (flags & kPaint) bitmap = std::make_unique<platform::MemoryBitmap>(64, 64, (flags & kOneBitBitmap) ? 1 : 24);
-    if (bitmap || rectBuffer != nullptr) {
-        RECT painted = call.bounds;
-        const uint32_t paint = Draw(call, bitmap ? bitmap->handle() : nullptr, painted, rectBuffer, 0x00123456);
-        CheckResult(paint, call.bounds, painted);
-        if (paint != measure) Fail("painting and measuring calls disagree", paint, measure);
-        if (!SameRect(painted, measured)) Fail("painting and measuring calls write different Bounds", paint, measure);
+
+    if (chosen(3)) {
+        platform::EmfRecorder recorder(kScreen, RECT{0, 0, 1000, 1000});
+        paint(recorder.handle());
+        const auto metafile = recorder.Close();
+        if (!metafile) Fail("metafile recording failed", count, 0);
+        std::string error;
+        if (!platform::Metafile::Load(metafile->bytes(), error)) Fail("own metafile does not load", count, 0);
+    }
+
+    if (chosen(4)) {
+        platform::SvgRecorder svg(64, 64, 96);
+        paint(svg.handle());
+        if (svg.failed() || svg.Document().find("</svg>") == std::string::npos) Fail("SVG recording broken", count, 0);
+    }
+
+    if (chosen(5)) {
+        // Every rectangle is one fill; the one chosen to fail stops the painting and is recorded.
+        const uint32_t failing = (call.options >> 3) & 0x1Fu;
+        CountingDevice counter(failing);
+        paint(counter.handle());
+        const bool fails = painted && failing != 0 && failing <= count;
+        if (counter.fills != (!painted ? 0 : fails ? failing : count))
+            Fail("fills and rectangles differ", counter.fills, count);
+        if (counter.failed() != fails) Fail("the failing device's record is wrong", counter.failed(), fails);
     }
     return 0;
 }
