@@ -166,7 +166,7 @@ bool MakePicture(const Settings& s, const SymbolDrawer& draw, std::vector<uint8_
                 bytes = platform::EncodeBmp(bitmap, s.dpi);
                 return true;
             }
-            auto png = platform::EncodePng(bitmap, s.dpi, error);
+            auto png = platform::EncodePng(bitmap, s.dpi, s.pngLevel, error);
             if (!png) return false;
             bytes = std::move(*png);
             return true;

@@ -134,7 +134,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
                                             "--level", "--module-width", "--module-height", "--ratio", "--rows",
                                             "--columns", "--dpi",        "--color",         "--colour", "--rotate",
-                                            "--codepage", "--macro-file-name", "--macro-file-id"};
+                                            "--codepage", "--macro-file-name", "--macro-file-id", "--png-level"};
             if (std::ranges::find(kValued, name) == kValued.end())
                 return fail("unknown option '" + std::string(arg) + "' (see orvane --help)");
             std::string_view value;
@@ -182,6 +182,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
                 bad = number(s.columns, 0, 30, "use 0 (automatic) or 1 to 30");
             } else if (name == "--dpi") {
                 bad = number(s.dpi, 1, 9999, "use 1 to 9999");
+            } else if (name == "--png-level") {
+                bad = number(s.pngLevel, 0, platform::kPngSmallestLevel,
+                             "use 0 (no compression), 1 (fastest) to 9 (smallest files)");
             } else if (name == "--color" || name == "--colour") {
                 const auto color = ParseColor(value);
                 if (!color)
@@ -256,6 +259,8 @@ Output:
   -o, --output FILE     the picture to write; "-" writes to standard output
   --format FORMAT       emf, bmp, svg or png (default: from FILE's extension)
   --dpi N               output resolution, 1 to 9999 (default 300)
+  --png-level N         PNG compression, 0 (none) to 9 (smallest files);
+                        1 is the fastest (default 1)
 
 Text:
   TEXT                  the text itself (use -- before a text starting with -)

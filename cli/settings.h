@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/png_file.h"
 
 namespace cli {
 
@@ -35,6 +36,7 @@ struct Settings {
     bool fitHeight = false;
     bool eci = false;                  // --eci: declare the code page's character set
     int dpi = 300;
+    int pngLevel = platform::kPngFastestLevel;  // --png-level: zlib's 0 to 9
     std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
     bool macro = false;                        // --macro: a Macro PDF417 set, one picture per segment
     std::optional<std::string> macroFileName;  // --macro-file-name

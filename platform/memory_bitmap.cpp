@@ -1,6 +1,7 @@
 #include "platform/memory_bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -52,19 +53,36 @@ void MemoryBitmap::SetRow(int y, int left, int right, COLORREF color) {
     if (left >= right) return;
     uint8_t* row = bits_.data() + stride_ * static_cast<std::size_t>(y);
     if (bitsPerPixel_ == 1) {
-        const bool white = IsLight(color);
-        for (int x = left; x < right; ++x) {
-            const uint8_t mask = static_cast<uint8_t>(0x80u >> (x % 8));
-            row[x / 8] = white ? (row[x / 8] | mask) : (row[x / 8] & ~mask);
+        // Partial bytes at either end by mask, whole bytes in between by memset.
+        const uint8_t fill = IsLight(color) ? 0xFF : 0x00;
+        auto paint = [&](int index, uint8_t mask) {
+            row[index] = static_cast<uint8_t>((row[index] & ~mask) | (fill & mask));
+        };
+        const int first = left / 8;
+        const int last = (right - 1) / 8;
+        const auto headMask = static_cast<uint8_t>(0xFFu >> (left % 8));
+        const auto tailMask = static_cast<uint8_t>(0xFFu << (7 - (right - 1) % 8));
+        if (first == last) {
+            paint(first, headMask & tailMask);
+            return;
         }
+        paint(first, headMask);
+        std::memset(row + first + 1, fill, static_cast<std::size_t>(last - first - 1));
+        paint(last, tailMask);
         return;
     }
-    const int bytes = bitsPerPixel_ / 8;
-    for (int x = left; x < right; ++x) {
-        uint8_t* px = row + static_cast<std::size_t>(x) * bytes;
-        px[0] = ORVANE_GET_B(color);
-        px[1] = ORVANE_GET_G(color);
-        px[2] = ORVANE_GET_R(color);
+    // One pixel written, then the span doubled by copying what is already there (the unused
+    // fourth byte of 32-bit pixels is copied as it stands).
+    const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel_ / 8);
+    uint8_t* start = row + static_cast<std::size_t>(left) * bytes;
+    const std::size_t length = static_cast<std::size_t>(right - left) * bytes;
+    start[0] = ORVANE_GET_B(color);
+    start[1] = ORVANE_GET_G(color);
+    start[2] = ORVANE_GET_R(color);
+    for (std::size_t done = bytes; done < length;) {
+        const std::size_t step = std::min(done, length - done);
+        std::memcpy(start + done, start, step);
+        done += step;
     }
 }
 

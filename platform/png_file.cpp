@@ -39,10 +39,11 @@ struct PngWriter {
 
 // All libpng calls, in a function without objects that need destroying, so that a long jump
 // back from an error skips nothing. False when libpng reported an error.
-bool WritePng(png_structp png, png_infop info, const MemoryBitmap& bitmap, png_bytepp rows, int32_t dpi,
+bool WritePng(png_structp png, png_infop info, const MemoryBitmap& bitmap, png_bytepp rows, int32_t dpi, int level,
               std::vector<uint8_t>* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, AppendBytes, NoFlush);
+    png_set_compression_level(png, level);
     const bool mono = bitmap.bitsPerPixel() == 1;
     // 1 bit per pixel: the memory bitmap's rows are already grey samples, 1 = white, MSB first.
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()),
@@ -62,7 +63,7 @@ bool WritePng(png_structp png, png_infop info, const MemoryBitmap& bitmap, png_b
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_t dpi, std::string& error) {
+std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_t dpi, int level, std::string& error) {
     std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
     // libpng takes non-const rows but only reads them when writing.
     auto* bits = const_cast<uint8_t*>(bitmap.bits().data());
@@ -75,21 +76,22 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
         return std::nullopt;
     }
     std::vector<uint8_t> out;
-    if (!WritePng(writer.png, writer.info, bitmap, rows.data(), dpi, &out)) return std::nullopt;
+    if (!WritePng(writer.png, writer.info, bitmap, rows.data(), dpi, level, &out)) return std::nullopt;
     return out;
 }
 
 #else
 
-std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap&, int32_t, std::string& error) {
+std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap&, int32_t, int, std::string& error) {
     error = "PNG output is not available: built without libpng";
     return std::nullopt;
 }
 
 #endif
 
-bool SavePngFile(const MemoryBitmap& bitmap, int32_t dpi, const std::filesystem::path& path, std::string& error) {
-    const auto bytes = EncodePng(bitmap, dpi, error);
+bool SavePngFile(const MemoryBitmap& bitmap, int32_t dpi, int level, const std::filesystem::path& path,
+                 std::string& error) {
+    const auto bytes = EncodePng(bitmap, dpi, level, error);
     return bytes && WriteFileAtomically(path, *bytes, error);
 }
 

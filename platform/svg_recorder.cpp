@@ -1,6 +1,8 @@
 #include "platform/svg_recorder.h"
 
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/atomic_file.h"
 
@@ -22,6 +24,24 @@ bool SvgRecorder::Fill(const RECT& rect, HBRUSH, COLORREF color) {
     return true;
 }
 
+namespace {
+
+// Decimal and hexadecimal text appended without formatting calls: a symbol has thousands of
+// rectangles, and printf-style formatting would cost more than the encoding.
+void AppendNumber(std::string& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end);
+}
+
+void AppendHexByte(std::string& out, unsigned value) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += kHex[(value >> 4) & 0xF];
+    out += kHex[value & 0xF];
+}
+
+}  // namespace
+
 std::string SvgRecorder::Document() const {
     std::string out;
     out.reserve(400 + fills_.size() * 56);
@@ -31,20 +51,26 @@ std::string SvgRecorder::Document() const {
            std::to_string(height_) + "\" shape-rendering=\"crispEdges\">\n";
     bool open = false;
     COLORREF current = 0;
-    char line[128];
     for (const auto& [rect, color] : fills_) {
         if (!open || color != current) {
             if (open) out += "</g>\n";
-            std::snprintf(line, sizeof line, "<g fill=\"#%02X%02X%02X\">\n", ORVANE_GET_R(color),
-                          ORVANE_GET_G(color), ORVANE_GET_B(color));
-            out += line;
+            out += "<g fill=\"#";
+            AppendHexByte(out, ORVANE_GET_R(color));
+            AppendHexByte(out, ORVANE_GET_G(color));
+            AppendHexByte(out, ORVANE_GET_B(color));
+            out += "\">\n";
             open = true;
             current = color;
         }
-        std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%lld\" height=\"%lld\"/>\n", rect.Left,
-                      rect.Top, static_cast<long long>(rect.Right) - rect.Left,
-                      static_cast<long long>(rect.Bottom) - rect.Top);
-        out += line;
+        out += "<rect x=\"";
+        AppendNumber(out, rect.Left);
+        out += "\" y=\"";
+        AppendNumber(out, rect.Top);
+        out += "\" width=\"";
+        AppendNumber(out, static_cast<long long>(rect.Right) - rect.Left);
+        out += "\" height=\"";
+        AppendNumber(out, static_cast<long long>(rect.Bottom) - rect.Top);
+        out += "\"/>\n";
     }
     if (open) out += "</g>\n";
     out += "</svg>\n";

@@ -41,8 +41,8 @@ struct Case {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {u"Hello, World!", {}},
-        {u"0123456789012345678901234567890123456789012345", {"--level", "5"}},
+        {u"Hello, World!", {"--png-level", "0"}},
+        {u"0123456789012345678901234567890123456789012345", {"--level", "5", "--png-level", "9"}},
         {u"Gr\u00FC\u00DFe aus K\u00F6ln \u2014 \u00BD price, \u20AC 12,50", {"--rotate", "left", "--color", "navy"}},
         {u"Line one\nLine two\tTabbed; mixed CASE and 12345 digits: done.", {"--truncated", "--rotate", "180"}},
         {std::u16string(400, u'x') + u"END", {"--module-width", "1", "--dpi", "600", "--rotate", "right"}},

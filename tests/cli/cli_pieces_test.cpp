@@ -96,6 +96,7 @@ TEST(CommandLine, RefusesBadValuesNamingTheOption) {
         {{"--rotate", "90", "-o", "x.png"}, "--rotate"},
         {{"--codepage", "437", "-o", "x.png"}, "--codepage"},
         {{"--format", "gif", "-o", "x.png"}, "--format"},
+        {{"--png-level", "10", "-o", "x.png"}, "--png-level"},
         {{"--frobnicate", "-o", "x.png"}, "--frobnicate"},
         {{"--dpi"}, "--dpi"},
         {{"a", "b", "-o", "x.png"}, "TEXT"},

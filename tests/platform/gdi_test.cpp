@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <random>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -127,6 +129,51 @@ TEST(MemoryBitmap, StartsWhiteAndFillsClippedRectangles) {
         EXPECT_EQ(bitmap.Pixel(3, 5), ORVANE_RGB(0, 0, 0)) << bpp;
         EXPECT_EQ(bitmap.Pixel(4, 2), ORVANE_RGB(255, 255, 255)) << bpp;  // right edge exclusive
         EXPECT_EQ(bitmap.Pixel(0, 1), ORVANE_RGB(255, 255, 255)) << bpp;
+    }
+}
+
+// Spans are filled a byte or a pixel run at a time: every pixel, including those at byte and
+// row ends and the padding after them, must match painting the rectangles pixel by pixel.
+TEST(MemoryBitmap, SpanFillsMatchPixelByPixelPainting) {
+    std::mt19937 random(417);
+    const COLORREF colours[] = {ORVANE_RGB(0, 0, 0), ORVANE_RGB(255, 255, 255), ORVANE_RGB(0x12, 0x34, 0x56),
+                                ORVANE_RGB(250, 240, 100)};
+    for (int bpp : {1, 24, 32}) {
+        for (int width : {1, 7, 8, 9, 17, 64, 77}) {
+            platform::MemoryBitmap bitmap(width, 5, bpp);
+            std::vector<COLORREF> model(static_cast<std::size_t>(width) * 5, ORVANE_RGB(255, 255, 255));
+            const std::vector<uint8_t> untouched(bitmap.bits().begin(), bitmap.bits().end());
+            for (int n = 0; n < 60; ++n) {
+                const COLORREF colour = colours[random() % 4];
+                const int left = static_cast<int>(random() % (width + 4)) - 2;
+                const int top = static_cast<int>(random() % 7) - 1;
+                const RECT r{left, top, left + static_cast<int>(random() % (width + 2)), top + static_cast<int>(random() % 4)};
+                HBRUSH brush = CreateSolidBrush(colour);
+                FillRect(bitmap.handle(), &r, brush);
+                DeleteObject(brush);
+                const COLORREF stored = bpp == 1 ? (colour == colours[1] || colour == colours[3] ? colours[1] : colours[0])
+                                                 : colour;
+                for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 5); ++y)
+                    for (int x = std::max(r.Left, 0); x < std::min(r.Right, width); ++x) model[y * width + x] = stored;
+            }
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(bitmap.Pixel(x, y), model[y * width + x]) << bpp << " bpp, width " << width << " at " << x << "," << y;
+            // Bits past the last pixel of a row, and the unused fourth byte at 32 bpp, stay as they were.
+            const std::size_t used = (static_cast<std::size_t>(width) * bpp + 7) / 8;
+            for (std::size_t y = 0; y < 5; ++y) {
+                const std::size_t rowStart = y * bitmap.stride();
+                for (std::size_t i = used; i < bitmap.stride(); ++i)
+                    EXPECT_EQ(bitmap.bits()[rowStart + i], untouched[rowStart + i]) << bpp << " bpp, width " << width;
+                if (bpp == 1 && width % 8 != 0) {
+                    const auto padding = static_cast<uint8_t>(0xFFu >> (width % 8));
+                    EXPECT_EQ(bitmap.bits()[rowStart + used - 1] & padding, padding) << "width " << width;
+                }
+                if (bpp == 32) {
+                    for (int x = 0; x < width; ++x) EXPECT_EQ(bitmap.bits()[rowStart + x * 4 + 3], 0xFF);
+                }
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <filesystem>
 #include <regex>
 #include <unistd.h>
@@ -45,6 +46,25 @@ TEST(SvgRecorder, DrawingWithAFailedFillIsNeverSaved) {
     EXPECT_FALSE(svg.SaveToFile(path, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SvgRecorder, NumbersAndColoursAtTheirExtremes) {
+    struct Case {
+        RECT rect;
+        COLORREF color;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RECT{-5, -1, 0, 9}, ORVANE_RGB(0x0A, 0x0B, 0x0C), "<g fill=\"#0A0B0C\">\n<rect x=\"-5\" y=\"-1\" width=\"5\" height=\"10\"/>"},
+        {RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, ORVANE_RGB(0xFF, 0xFF, 0xFF),
+         "<g fill=\"#FFFFFF\">\n<rect x=\"-2147483648\" y=\"-2147483648\" width=\"4294967295\" height=\"4294967295\"/>"},
+        {RECT{0, 0, 1, 1}, ORVANE_RGB(0, 0, 0) | 0xFF000000u, "<g fill=\"#000000\">\n<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"},
+    };
+    for (const auto& c : cases) {
+        SvgRecorder svg(10, 10, 96);
+        Paint(svg, c.color, {c.rect});
+        EXPECT_NE(svg.Document().find(c.text), std::string::npos) << svg.Document();
+    }
 }
 
 TEST(SvgRecorder, MillimetresAtVariousResolutions) {
@@ -92,7 +112,7 @@ TEST(PngFile, MonochromeIsOneBitGreyWithResolution) {
     MemoryBitmap bitmap(10, 2, 1);
     Paint(bitmap, ORVANE_RGB(0, 0, 0), {RECT{1, 1, 3, 2}});
     std::string error;
-    const auto bytes = EncodePng(bitmap, 300, error);
+    const auto bytes = EncodePng(bitmap, 300, kPngFastestLevel, error);
     ASSERT_TRUE(bytes) << error;
     const DecodedPng png = Decode(*bytes);
     EXPECT_EQ(png.width, 10u);
@@ -112,13 +132,37 @@ TEST(PngFile, ColourIsRgbInRedGreenBlueOrder) {
     MemoryBitmap bitmap(2, 1, 24);
     Paint(bitmap, ORVANE_RGB(0xC0, 0x20, 0x10), {RECT{1, 0, 2, 1}});
     std::string error;
-    const auto bytes = EncodePng(bitmap, 600, error);
+    const auto bytes = EncodePng(bitmap, 600, kPngFastestLevel, error);
     ASSERT_TRUE(bytes) << error;
     const DecodedPng png = Decode(*bytes);
     EXPECT_EQ(png.depth, 8);
     EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(png.ppmX, 23623u);
     EXPECT_EQ(png.rows[0], (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xC0, 0x20, 0x10}));
+}
+
+// Every level gives the same pixels; a higher level never a larger file on a picture with
+// long runs, and level 0 stores the rows uncompressed.
+TEST(PngFile, CompressionLevelsKeepThePixels) {
+    MemoryBitmap bitmap(300, 40, 24);
+    for (int x = 0; x < 300; x += 7) Paint(bitmap, ORVANE_RGB(x % 256, 0x40, 0x80), {RECT{x, 0, x + 3, 40 - x % 13}});
+    std::vector<std::size_t> sizes;
+    for (int level : {0, kPngFastestLevel, kPngZlibDefaultLevel, kPngSmallestLevel}) {
+        std::string error;
+        const auto bytes = EncodePng(bitmap, 300, level, error);
+        ASSERT_TRUE(bytes) << error;
+        const DecodedPng png = Decode(*bytes);
+        ASSERT_EQ(png.rows.size(), 40u);
+        for (int x = 0; x < 300; ++x) {
+            const COLORREF pixel = bitmap.Pixel(x, 20);
+            ASSERT_EQ(png.rows[20][x * 3], ORVANE_GET_R(pixel)) << "level " << level << " x " << x;
+            ASSERT_EQ(png.rows[20][x * 3 + 2], ORVANE_GET_B(pixel)) << "level " << level << " x " << x;
+        }
+        sizes.push_back(bytes->size());
+    }
+    EXPECT_GT(sizes[0], 300u * 3 * 40);
+    EXPECT_LT(sizes[1], sizes[0] / 4);
+    EXPECT_LE(sizes[3], sizes[1]);
 }
 
 }  // namespace

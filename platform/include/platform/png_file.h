@@ -12,11 +12,17 @@
 
 namespace platform {
 
-// The whole PNG file; nothing (and `error` set) when libpng fails or is not built in.
-std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_t dpi, std::string& error);
+// zlib's levels: 0 stores, 1 is fastest, 9 smallest; 6 is zlib's own default.
+inline constexpr int kPngFastestLevel = 1;
+inline constexpr int kPngZlibDefaultLevel = 6;
+inline constexpr int kPngSmallestLevel = 9;
+
+// The whole PNG file, compressed at `level` (0 to 9); nothing (and `error` set) when libpng
+// fails or is not built in.
+std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_t dpi, int level, std::string& error);
 
 // Writes EncodePng's bytes, replacing the file only when the write completes.
-[[nodiscard]] bool SavePngFile(const MemoryBitmap& bitmap, int32_t dpi, const std::filesystem::path& path,
+[[nodiscard]] bool SavePngFile(const MemoryBitmap& bitmap, int32_t dpi, int level, const std::filesystem::path& path,
                                std::string& error);
 
 }  // namespace platform
