@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "main_form.h"
+#include "ui_font.h"
 
 int main(int argc, char* argv[]) {
     // Answered before the toolkit starts, so that it works without a display.
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    // Dialogs and message boxes draw Chinese in the same Simplified Chinese face as the window.
+    QApplication::setFont(valdeen::UiFont(QApplication::font()));
     valdeen::TfrmMain frmMain;
     // Centred on the screen.
     if (const QScreen* screen = frmMain.screen())

@@ -24,6 +24,7 @@
 #include "first_start.h"
 #include "form_layout.h"
 #include "ini_file.h"
+#include "ui_font.h"
 #include "charset_note.h"
 #include "refusal.h"
 #include "platform/codepage.h"
@@ -318,8 +319,8 @@ void TfrmMain::UpdateCharsetNote() {
 }
 
 void TfrmMain::FormCreate() {
-    // 1. The desktop's UI font; Chinese text falls back to the installed CJK font.
-    setFont(QApplication::font());
+    // 1. The desktop's UI font; Chinese text falls back to the Simplified Chinese face.
+    setFont(UiFont(QApplication::font()));
     // 2.
     setWindowTitle(AppTitle() + QStringLiteral("...支持Windows 7"));
     // 3. The hand cursor is given to Label17 with its place (step 6).

@@ -1,5 +1,7 @@
 #include "services.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -85,6 +87,9 @@ Services DefaultServices() {
         // The desktop's opener when there is one; a window of our own otherwise.
         if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() && QDesktopServices::openUrl(url))
             return;
+        // Said on the terminal too, for whoever started the designer from one.
+        std::fprintf(stderr, "valdeen: 没有找到 xdg-open，帮助页在设计器自己的窗口中打开：%s\n",
+                     url.toString().toUtf8().constData());
         ShowHelpWindow(url);
     };
     services.printerInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -297,6 +300,22 @@ TEST_F(FormTest, PreviewAreaScrollsALargeSymbol) {
     EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Whatever the locale, the characters of the window are drawn in their Simplified Chinese forms:
+// left alone, fontconfig falls back to the Japanese face of the same family outside zh_CN.
+TEST_F(FormTest, ChineseTextIsDrawnInTheSimplifiedChineseFace) {
+    for (const char* name : {"Label1", "Memo1", "Button3"}) {
+        const QWidget& control = Control<QWidget>(name);
+        QTextLayout layout(QStringLiteral("门骨直"), control.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty()) << name;
+        for (const QGlyphRun& run : runs)
+            EXPECT_EQ(run.rawFont().familyName(), QStringLiteral("Noto Sans CJK SC")) << name;
+    }
 }
 
 }  // namespace

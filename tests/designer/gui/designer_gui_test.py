@@ -207,7 +207,13 @@ def main():
 
 
 def run(proc):
-    app = poll(application, 'the designer on the accessibility bus', timeout=30)
+    try:
+        app = poll(application, 'the designer on the accessibility bus', timeout=30)
+    except AssertionError:
+        desktop = pyatspi.Registry.getDesktop(0)
+        names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount) if desktop.getChildAtIndex(i)]
+        print('on the bus: %s; the designer %s' % (names, 'runs' if proc.poll() is None else 'ended'), flush=True)
+        raise
     win = poll(lambda: [w for w in top_levels(app) if w is not None and w.name.startswith('矢量PDF417')],
                'the main window')[0]
 

@@ -55,6 +55,16 @@ export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 launcher=/usr/libexec/at-spi-bus-launcher
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
+# A program finds the accessibility bus only if it is there when the program starts.
+ready=0
+for _ in $(seq 200); do
+  if dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    ready=1
+    break
+  fi
+  sleep 0.05
+done
+((ready)) || { echo "session: the accessibility bus did not start" >&2; cat "$work/atspi.log" >&2; exit 1; }
 
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 "$@"
