@@ -197,8 +197,9 @@ def main():
     # as on a fresh machine without a desktop opener.
     env = dict(os.environ, LANG='zh_CN.UTF-8', LC_ALL='zh_CN.UTF-8', PATH='/nonexistent', QT_QPA_PLATFORM='xcb')
     env.pop('ORVANE_CODEPAGE', None)
+    log = open(os.path.join(WORK, 'valdeen.log'), 'wb')
     proc = subprocess.Popen([os.path.join(WORK, 'valdeen'), '-stylesheet', os.path.join(WORK, 'font.qss')],
-                            cwd=WORK, env=env)
+                            cwd=WORK, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
         run(proc)
     finally:
@@ -212,7 +213,10 @@ def run(proc):
     except AssertionError:
         desktop = pyatspi.Registry.getDesktop(0)
         names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount) if desktop.getChildAtIndex(i)]
-        print('on the bus: %s; the designer %s' % (names, 'runs' if proc.poll() is None else 'ended'), flush=True)
+        print('on the bus: %s; the designer %s' % (names, 'runs' if proc.poll() is None else
+                                                   'ended with %s' % proc.returncode), flush=True)
+        with open(os.path.join(WORK, 'valdeen.log'), 'rb') as log:
+            print(log.read().decode('utf-8', 'replace')[-2000:], flush=True)
         raise
     win = poll(lambda: [w for w in top_levels(app) if w is not None and w.name.startswith('矢量PDF417')],
                'the main window')[0]
