@@ -1,18 +1,25 @@
 // orvane: PDF417 barcodes from the command line, on top of DrawPDF417.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "job_pool.h"
+#include "line_reader.h"
 #include "macro_pdf417.h"
 #include "picture.h"
 #include "platform/atomic_file.h"
@@ -178,46 +185,125 @@ int RunMacro(const cli::Settings& settings) {
     return 0;
 }
 
+// One line of a batch turned into a picture, independent of every other line: what the
+// workers run. `warning` is set when characters fall outside the code page.
+struct Label {
+    std::size_t line = 0;
+    std::string path;
+    std::vector<uint8_t> picture;
+    std::string error;  // empty on success
+    bool warning = false;
+};
+
+Label MakeLabel(const cli::Settings& settings, std::size_t line, const std::string& bytes) {
+    Label label{line, NameFor(settings.output, line), {}, {}, false};
+    std::u16string text;
+    if (!ToText(bytes, text, label.error)) return label;
+    label.warning = !Representable(text, settings.CodePage());
+    if (!cli::MakePicture(settings, text, label.picture, label.error) && label.error.empty())
+        label.error = "the picture could not be made";
+    return label;
+}
+
+unsigned JobCount(const cli::Settings& settings) {
+    if (settings.jobs > 0) return static_cast<unsigned>(settings.jobs);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Streams the lines of the batch file; with more than one job the pictures are made on worker
+// threads while the results are taken in line order, so messages, progress and files come in
+// the order a single job gives.
 int RunBatch(const cli::Settings& settings) {
-    std::string content;
-    std::string error;
-    if (!ReadFile(*settings.batchFile, content, error)) {
-        Error(error);
-        return kFailure;
+    const std::string& source = *settings.batchFile;
+    std::ifstream file;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            Error("cannot read '" + source + "': " + std::strerror(errno));
+            return kFailure;
+        }
     }
-    std::vector<std::string> lines;
-    std::istringstream in(content);
-    for (std::string line; std::getline(in, line);) {
-        if (line.ends_with('\r')) line.pop_back();
-        lines.push_back(std::move(line));
-    }
+    std::istream& in = source == "-" ? std::cin : file;
+    std::error_code sizeError;
+    const uint64_t totalBytes = source == "-" ? 0 : std::filesystem::file_size(source, sizeError);
+    cli::LineReader reader(in);
+
     const bool progress = isatty(STDERR_FILENO);
     std::size_t made = 0;
     std::size_t failed = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        const std::string where = "line " + std::to_string(i + 1) + ": ";
-        const std::string path = NameFor(settings.output, i + 1);
-        if (progress) std::cerr << "\r\033[K" << "orvane: " << (i + 1) << "/" << lines.size() << ' ' << path << std::flush;
-        std::u16string text;
-        std::vector<uint8_t> picture;
-        bool ok = ToText(lines[i], text, error);
-        if (ok) {
-            if (!Representable(text, settings.CodePage())) {
-                if (progress) std::cerr << "\r\033[K";
-                WarnUnrepresentable(where, settings.CodePage());
-            }
-            ok = cli::MakePicture(settings, text, picture, error) && Write(path, picture, error);
+    auto clearProgress = [&] {
+        if (progress) std::cerr << "\r\033[K";
+    };
+    auto fail = [&](std::size_t line, const std::string& message) {
+        clearProgress();
+        Error("line " + std::to_string(line) + ": " + message);
+        ++failed;
+    };
+    // Writes one finished label and reports it.
+    auto finish = [&](Label label) {
+        if (progress) {
+            std::cerr << "\r\033[K" << "orvane: line " << label.line;
+            if (totalBytes > 0 && !sizeError) std::cerr << " (" << reader.bytesRead() * 100 / totalBytes << "%)";
+            std::cerr << ' ' << label.path << std::flush;
         }
-        if (!ok) {
-            if (progress) std::cerr << "\r\033[K";
-            Error(where + error);
-            ++failed;
-            continue;
+        if (label.warning) {
+            clearProgress();
+            WarnUnrepresentable("line " + std::to_string(label.line) + ": ", settings.CodePage());
+        }
+        if (label.error.empty() && !Write(label.path, label.picture, label.error) && label.error.empty())
+            label.error = "cannot write '" + label.path + "'";
+        if (!label.error.empty()) {
+            fail(label.line, label.error);
+            return;
         }
         ++made;
+    };
+
+    const unsigned jobs = JobCount(settings);
+    std::optional<cli::JobPool> pool;
+    if (jobs > 1) pool.emplace(jobs);
+    // Results waiting to be written, in line order; bounded so that memory stays bounded.
+    std::deque<std::future<Label>> pending;
+    const std::size_t maxPending = 2 * static_cast<std::size_t>(jobs);
+
+    bool readFailed = false;
+    std::string line;
+    for (bool more = true; more;) {
+        switch (reader.Next(line)) {
+            case cli::LineReader::Result::Line:
+                if (line.empty()) break;
+                if (!pool) {
+                    finish(MakeLabel(settings, reader.lineNumber(), line));
+                    break;
+                }
+                pending.push_back(pool->Run<Label>(
+                    [&settings, number = reader.lineNumber(), text = line] { return MakeLabel(settings, number, text); }));
+                while (pending.size() >= maxPending) {
+                    finish(pending.front().get());
+                    pending.pop_front();
+                }
+                break;
+            case cli::LineReader::Result::TooLong:
+                // Results before this line come first, to keep the messages in line order.
+                for (; !pending.empty(); pending.pop_front()) finish(pending.front().get());
+                fail(reader.lineNumber(), "longer than " + std::to_string(cli::kMaxLineBytes) +
+                                              " bytes, more than one symbol can hold: shorten it, or make it a "
+                                              "Macro PDF417 set of its own with --macro --input");
+                break;
+            case cli::LineReader::Result::End: more = false; break;
+            case cli::LineReader::Result::Failed:
+                readFailed = true;
+                more = false;
+                break;
+        }
     }
-    if (progress) std::cerr << "\r\033[K";
+    for (; !pending.empty(); pending.pop_front()) finish(pending.front().get());
+    clearProgress();
+    if (readFailed) {
+        Error("cannot read '" + source + "' after line " + std::to_string(reader.lineNumber()) + ": " +
+              std::strerror(errno));
+        return kFailure;
+    }
     if (failed > 0) {
         Error(std::to_string(failed) + " of " + std::to_string(made + failed) + " symbols failed");
         return kFailure;

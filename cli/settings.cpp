@@ -12,6 +12,9 @@ namespace cli {
 
 namespace {
 
+// More worker threads than this only cost memory.
+constexpr int kMaxJobs = 256;
+
 struct NamedColor {
     std::string_view name;
     COLORREF color;
@@ -134,7 +137,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
                                             "--level", "--module-width", "--module-height", "--ratio", "--rows",
                                             "--columns", "--dpi",        "--color",         "--colour", "--rotate",
-                                            "--codepage", "--macro-file-name", "--macro-file-id", "--png-level"};
+                                            "--codepage", "--macro-file-name", "--macro-file-id", "--png-level",
+                                            "-j", "--jobs"};
             if (std::ranges::find(kValued, name) == kValued.end())
                 return fail("unknown option '" + std::string(arg) + "' (see orvane --help)");
             std::string_view value;
@@ -182,6 +186,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
                 bad = number(s.columns, 0, 30, "use 0 (automatic) or 1 to 30");
             } else if (name == "--dpi") {
                 bad = number(s.dpi, 1, 9999, "use 1 to 9999");
+            } else if (name == "-j" || name == "--jobs") {
+                bad = number(s.jobs, 0, kMaxJobs, "use 1 to " + std::to_string(kMaxJobs) + ", or 0 for one per core");
             } else if (name == "--png-level") {
                 bad = number(s.pngLevel, 0, platform::kPngSmallestLevel,
                              "use 0 (no compression), 1 (fastest) to 9 (smallest files)");
@@ -267,6 +273,8 @@ Text:
   --input FILE          read the text from FILE (one final line break is dropped)
   --batch FILE          one symbol per line of FILE (blank lines are skipped);
                         -o gives a pattern where {n} becomes the line number
+  -j, --jobs N          with --batch: make N pictures at once (default: one
+                        per processor core); files and messages stay in order
   --escapes             interpret backslash escapes: \\ \nnn \Cnnn \Gnnnnnn \xhh
   --codepage N          code page the text is converted to: 1252, 936, 950,
                         932, 949 or 65001 (default: from the locale)

@@ -37,6 +37,7 @@ struct Settings {
     bool eci = false;                  // --eci: declare the code page's character set
     int dpi = 300;
     int pngLevel = platform::kPngFastestLevel;  // --png-level: zlib's 0 to 9
+    int jobs = 0;                               // -j/--jobs: pictures made at once; 0 = one per core
     std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
     bool macro = false;                        // --macro: a Macro PDF417 set, one picture per segment
     std::optional<std::string> macroFileName;  // --macro-file-name

@@ -45,7 +45,30 @@ bool MemoryBitmap::Fill(const RECT& rect, HBRUSH, COLORREF color) {
     const int top = std::max<int32_t>(rect.Top, 0);
     const int right = std::min<int32_t>(rect.Right, width_);
     const int bottom = std::min<int32_t>(rect.Bottom, height_);
-    for (int y = top; y < bottom; ++y) SetRow(y, left, right, color);
+    if (left >= right || top >= bottom) return true;
+    SetRow(top, left, right, color);
+    // Every further row of the rectangle is the first one's span again.
+    const uint8_t* first = bits_.data() + stride_ * static_cast<std::size_t>(top);
+    if (bitsPerPixel_ == 1) {
+        const std::size_t from = static_cast<std::size_t>(left) / 8;
+        const std::size_t to = static_cast<std::size_t>(right - 1) / 8;
+        const auto headMask = static_cast<uint8_t>(0xFFu >> (left % 8));
+        const auto tailMask = static_cast<uint8_t>(0xFFu << (7 - (right - 1) % 8));
+        for (int y = top + 1; y < bottom; ++y) {
+            uint8_t* row = bits_.data() + stride_ * static_cast<std::size_t>(y);
+            const uint8_t head = from == to ? headMask & tailMask : headMask;
+            row[from] = static_cast<uint8_t>((row[from] & ~head) | (first[from] & head));
+            if (from == to) continue;
+            std::memcpy(row + from + 1, first + from + 1, to - from - 1);
+            row[to] = static_cast<uint8_t>((row[to] & ~tailMask) | (first[to] & tailMask));
+        }
+        return true;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel_ / 8);
+    const std::size_t offset = static_cast<std::size_t>(left) * bytes;
+    const std::size_t length = static_cast<std::size_t>(right - left) * bytes;
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(bits_.data() + stride_ * static_cast<std::size_t>(y) + offset, first + offset, length);
     return true;
 }
 
