@@ -90,9 +90,11 @@ if [[ -x $prefix/bin/valdeen ]]; then
   icon=$prefix/share/icons/hicolor/scalable/apps/valdeen.svg
   grep -q '<rect' "$icon" 2>/dev/null || fail "no icon drawn at $icon"
   # Under the offscreen platform Qt hands documents to no browser; it names the one it was asked
-  # to open in a warning instead.
-  mkdir -p "$work/home"
-  HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen \
+  # to open in a warning instead. The designer asks Qt only when the desktop has an opener, so
+  # give it one that does nothing (otherwise it shows the page in a window of its own).
+  mkdir -p "$work/home" "$work/opener"
+  printf '#!/bin/sh\nexit 0\n' >"$work/opener/xdg-open" && chmod +x "$work/opener/xdg-open"
+  PATH=$work/opener:$PATH HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/valdeen" >"$work/valdeen.log" 2>&1 &
   designer_pid=$!
   for _ in $(seq 100); do grep -qa 'valdeen-help' "$work/valdeen.log" && break; sleep 0.1; done
