@@ -98,9 +98,11 @@ fuzz: fuzz-build
 		echo "$$t: $$(ls tests/fuzz/corpus/$$t | wc -l) files kept in tests/fuzz/corpus/$$t"; \
 	done
 
-# The library against zxing-cpp's writer and libzint, ns per symbol (see bench/floor.md).
+# The library against zxing-cpp's writer and libzint, ns per symbol (see bench/floor.md); then
+# orvane --batch against zint --batch in files per second on 10,000 label lines.
 bench: build
 	@if [ -x $(BUILD_DIR)/bench/orvane_peer_bench ]; then $(BUILD_DIR)/bench/orvane_peer_bench; else echo "no benchmarks built"; fi
+	@bench/batch_bench $(BUILD_DIR)/cli/orvane
 
 # Microbenchmarks of DrawPDF417 alone.
 bench-micro: build
