@@ -97,7 +97,17 @@ public:
     static int FirstSubMode(uint8_t subModeSet);
     int SwitchSubMode(int current, int target, bool preferShift);
     void EmitHalf(uint16_t value);
-    TItem ReadItem(int32_t& pos, int32_t last);
+    // The next item at pos: a plain byte here, an escape sequence in ReadEscape (most bytes are
+    // plain, and the text loops ask for every one).
+    TItem ReadItem(int32_t& pos, int32_t last) {
+        if (!FEscapes || Byte(pos) != '\\' || pos == last) {
+            TItem item;
+            item.value = Byte(pos++);
+            return item;
+        }
+        return ReadEscape(pos, last);
+    }
+    TItem ReadEscape(int32_t& pos, int32_t last);
     void EncodeNumeric(int32_t& pos, int32_t last);
     TDigitGroup NextDigitGroup(int32_t& pos, int32_t last) const;
     static TBase900 DigitsToBase900(const TDigitGroup& group);

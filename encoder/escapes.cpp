@@ -55,14 +55,10 @@ int32_t ReadNumber(std::string_view field) {
     return negative ? -value : value;
 }
 
-TItem TPDF417Barcode::ReadItem(int32_t& pos, int32_t last) {
+// A backslash with at least one byte after it, escapes on (ReadItem has taken every plain byte).
+TItem TPDF417Barcode::ReadEscape(int32_t& pos, int32_t last) {
     TItem item;
     const int32_t p = pos;
-    if (!FEscapes || Byte(p) != '\\' || p == last) {
-        item.value = Byte(p);
-        pos = p + 1;
-        return item;
-    }
     // The field of width `width` at position `start`, cut off at the end of the text.
     const auto field = [&](int32_t start, int32_t width) -> std::string_view {
         if (start > last) return {};
