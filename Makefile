@@ -1,6 +1,7 @@
 # Set-up, build and test in two commands: `make run` and `make test`.
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
+WINDOWS_DIR ?= build-windows
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -11,7 +12,7 @@ export MAKEFLAGS += --no-print-directory
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run install package test test-fast test-san test-tsan fuzz fuzz-build fuzz-smoke bench bench-micro clean
+.PHONY: all deps configure build run windows install package test test-fast test-san test-tsan fuzz fuzz-build fuzz-smoke bench bench-micro clean
 
 all: build
 
@@ -35,6 +36,14 @@ install: build
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
+# orvane.dll for 32-bit Windows programs, cross-built with MinGW-w64 (the Linux build makes the
+# same DLL in $(BUILD_DIR)/windows for its Wine tests).
+windows: deps
+	@cmake --no-warn-unused-cli -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvane
+	@echo "$(WINDOWS_DIR)/bin/orvane.dll"
+
 # Every test, then the library, platform and tools tests again under ASan and UBSan (not the
 # install tests: nobody installs a sanitizer build), the thread test under ThreadSanitizer, then a
 # minute of fuzzing.
@@ -45,7 +54,7 @@ test-fast: build
 
 test-san: deps
 	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_DESIGNER=OFF \
-		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF $(CMAKE_FLAGS) >/dev/null
+		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF -DORVANE_WINDOWS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE 'slow|e2e|install'
@@ -53,7 +62,7 @@ test-san: deps
 # The thread test under ThreadSanitizer: a configuration of its own that builds only that program.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TSAN=ON -DORVANE_BUILD_DESIGNER=OFF \
-		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF $(CMAKE_FLAGS) >/dev/null
+		-DORVANE_BUILD_BENCH=OFF -DORVANE_FUZZ=OFF -DORVANE_WINDOWS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target thread_tests
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/thread/thread_tests --gtest_brief=1
 
@@ -66,7 +75,7 @@ FUZZ_OPTIONS = -max_len=16384 -timeout=30 -print_final_stats=1 -artifact_prefix=
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DORVANE_FUZZ=ON -DORVANE_BUILD_DESIGNER=OFF -DORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+		-DORVANE_FUZZ=ON -DORVANE_BUILD_DESIGNER=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_WINDOWS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 
 # Half a minute each, from a scratch copy of seeds and corpus so that the tree stays as it is;
@@ -109,4 +118,4 @@ bench-micro: build
 	@if [ -x $(BUILD_DIR)/bench/orvane_bench ]; then $(BUILD_DIR)/bench/orvane_bench; else echo "no benchmarks built"; fi
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

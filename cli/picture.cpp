@@ -85,8 +85,8 @@ bool MeasurePicture(const Settings& s, const SymbolDrawer& draw, Geometry& geome
         error = LibraryError(ORVANE_ERROR(result), s);
         return false;
     }
-    const int64_t previewWidth = static_cast<int64_t>(preview.Right) + 2 * kMargin;
-    const int64_t previewHeight = static_cast<int64_t>(preview.Bottom) + 2 * kMargin;
+    const int64_t previewWidth = static_cast<int64_t>(preview.right) + 2 * kMargin;
+    const int64_t previewHeight = static_cast<int64_t>(preview.bottom) + 2 * kMargin;
 
     // Then as the designer's export does: module sizes and the preview's size scaled to the
     // output resolution, and the symbol measured again within the scaled size.
@@ -115,9 +115,9 @@ bool MeasurePicture(const Settings& s, const SymbolDrawer& draw, Geometry& geome
     }
     geometry.moduleWidth = static_cast<int>(moduleWidth);
     geometry.moduleHeight = static_cast<int>(moduleHeight);
-    const int64_t width = static_cast<int64_t>(area.Right) + 2 * kMargin;
-    const int64_t height = static_cast<int64_t>(area.Bottom) + 2 * kMargin;
-    if (area.Right <= 0 || area.Bottom <= 0) {
+    const int64_t width = static_cast<int64_t>(area.right) + 2 * kMargin;
+    const int64_t height = static_cast<int64_t>(area.bottom) + 2 * kMargin;
+    if (area.right <= 0 || area.bottom <= 0) {
         error = "the symbol would have no area at these settings (" + SizeText(width, height, s.dpi) +
                 "): raise --module-height, --ratio or --dpi";
         return false;

@@ -40,8 +40,8 @@ struct OutputGeometry {
     int32_t moduleWidth = 0;
     int32_t moduleHeight = 0;
     RECT rect{0, 0, 0, 0};
-    int32_t Width() const { return rect.Right - rect.Left; }
-    int32_t Height() const { return rect.Bottom - rect.Top; }
+    int32_t Width() const { return rect.right - rect.left; }
+    int32_t Height() const { return rect.bottom - rect.top; }
 };
 
 // The printer's margin: a quarter inch, dpi / 4 truncated.

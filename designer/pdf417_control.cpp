@@ -109,10 +109,10 @@ bool TPDF417::Measure() {
         FMacroData.clear();
         FSegment = 0;
     }
-    FSymbolRect.Right += 8;
-    FSymbolRect.Bottom += 8;
-    const int w = FSymbolRect.Right - FSymbolRect.Left;
-    const int h = FSymbolRect.Bottom - FSymbolRect.Top;
+    FSymbolRect.right += 8;
+    FSymbolRect.bottom += 8;
+    const int w = FSymbolRect.right - FSymbolRect.left;
+    const int h = FSymbolRect.bottom - FSymbolRect.top;
     if (FData != accessibleName()) setAccessibleName(FData);  // screen readers read the symbol's text
     if (w == width() && h == height()) {
         update();
@@ -185,8 +185,8 @@ void TPDF417::Paint(QPainter& canvas) {
         Draw(device.handle(), target, ColorToRGB(FBarColor, palette()));
     }
     // The outline covers the pixels from Left to Right - 1 and Top to Bottom - 1.
-    const int w = FSymbolRect.Right - FSymbolRect.Left;
-    const int h = FSymbolRect.Bottom - FSymbolRect.Top;
+    const int w = FSymbolRect.right - FSymbolRect.left;
+    const int h = FSymbolRect.bottom - FSymbolRect.top;
     if (w <= 0 || h <= 0) return;
     canvas.setRenderHint(QPainter::Antialiasing, false);
     // One device pixel whatever the screen's scale.
@@ -196,7 +196,7 @@ void TPDF417::Paint(QPainter& canvas) {
     canvas.setBrush(Qt::NoBrush);
     // Through the pixel centres: on a scaled screen the control can begin half a device pixel
     // into one, which the clip leaves out; the centres stay inside.
-    canvas.drawRect(QRectF(FSymbolRect.Left + 0.5, FSymbolRect.Top + 0.5, w - 1, h - 1));
+    canvas.drawRect(QRectF(FSymbolRect.left + 0.5, FSymbolRect.top + 0.5, w - 1, h - 1));
 }
 
 void TPDF417::paintEvent(QPaintEvent*) {

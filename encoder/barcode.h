@@ -10,8 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/gdi.h"
+#include "platform/system.h"
 
 namespace orvane {
 

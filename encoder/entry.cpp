@@ -5,11 +5,14 @@
 #include "barcode.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
-#include "platform/codepage.h"
+#include "platform/system.h"
 
-extern "C" ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds, RECT* RectBuffer,
-                                          int32_t ModuleWidth, int32_t ModuleHeight, int32_t Rows,
-                                          int32_t Columns, COLORREF Color, uint32_t Options) {
+static_assert(sizeof(ORVANE_WCHAR) == sizeof(char16_t), "the text is UTF-16 code units");
+
+extern "C" ORVANE_API uint32_t ORVANE_CALL DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds,
+                                                      RECT* RectBuffer, int32_t ModuleWidth, int32_t ModuleHeight,
+                                                      int32_t Rows, int32_t Columns, COLORREF Color,
+                                                      uint32_t Options) {
     // A null Bounds leaves nowhere to place the symbol: refuse it like an unusable size.
     if (Bounds == nullptr) return ORVANE_ERR_DOES_NOT_FIT << 16;
     try {
@@ -18,7 +21,7 @@ extern "C" ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT
         std::size_t length = 0;
         if (Text != nullptr)
             while (length <= orvane::TPDF417Barcode::kMaxTextUnits && Text[length] != 0) ++length;
-        const std::u16string_view text(Text, length);
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(Text), length);
         return orvane::DrawSymbol(DC, text, *Bounds, RectBuffer, ModuleWidth, ModuleHeight, Rows, Columns, Color,
                                   Options, platform::GetACP());
     } catch (...) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/system.h"
 
 namespace orvane {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "arith32.h"
 #include "barcode.h"
@@ -24,9 +25,9 @@ constexpr int32_t kModulesPerColumn = 17;
 
 // Deletes the brush on every way out of painting.
 struct BrushDeleter {
-    void operator()(OrvaneBrush* brush) const { DeleteObject(brush); }
+    void operator()(HBRUSH brush) const { DeleteObject(brush); }
 };
-using BrushHandle = std::unique_ptr<OrvaneBrush, BrushDeleter>;
+using BrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
 
 // Where a bar in symbol coordinates (x along the rows, y across, width a, height b) lands on the
 // device under each rotation, for geometry known not to wrap around.
@@ -52,9 +53,9 @@ static_assert(sizeof(RECT) == 16, "a rectangle is four 32-bit edges");
 // assembling all four edges in a vector register.
 inline void Store(RECT* out, const RECT& r) {
     if constexpr (std::endian::native == std::endian::little) {
-        const uint64_t first = static_cast<uint32_t>(r.Left) | static_cast<uint64_t>(static_cast<uint32_t>(r.Top)) << 32;
+        const uint64_t first = static_cast<uint32_t>(r.left) | static_cast<uint64_t>(static_cast<uint32_t>(r.top)) << 32;
         const uint64_t second =
-            static_cast<uint32_t>(r.Right) | static_cast<uint64_t>(static_cast<uint32_t>(r.Bottom)) << 32;
+            static_cast<uint32_t>(r.right) | static_cast<uint64_t>(static_cast<uint32_t>(r.bottom)) << 32;
         std::memcpy(reinterpret_cast<char*>(out), &first, sizeof first);
         std::memcpy(reinterpret_cast<char*>(out) + sizeof first, &second, sizeof second);
     } else {
@@ -139,10 +140,10 @@ void TPDF417Barcode::AddRect(int32_t x, int32_t y, int32_t a, int32_t b) {
         RECT& last = FRects.back();
         bool continues = false;
         switch (FRotation) {
-            case 1: continues = r.Bottom == last.Top; break;
-            case 2: continues = r.Top == last.Bottom; break;
-            case 3: continues = r.Right == last.Left; break;
-            default: continues = r.Left == last.Right; break;
+            case 1: continues = r.bottom == last.top; break;
+            case 2: continues = r.top == last.bottom; break;
+            case 3: continues = r.right == last.left; break;
+            default: continues = r.left == last.right; break;
         }
         if (continues) {
             const RECT previous = last;
@@ -250,11 +251,11 @@ uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
     }
 
     if (FRotation == 1 || FRotation == 2) {
-        bounds.Right = Add32(FLeft, FSymbolHeight);
-        bounds.Bottom = Add32(FTop, FSymbolWidth);
+        bounds.right = Add32(FLeft, FSymbolHeight);
+        bounds.bottom = Add32(FTop, FSymbolWidth);
     } else {
-        bounds.Right = Add32(FLeft, FSymbolWidth);
-        bounds.Bottom = Add32(FTop, FSymbolHeight);
+        bounds.right = Add32(FLeft, FSymbolWidth);
+        bounds.bottom = Add32(FTop, FSymbolHeight);
     }
     return (FError << 16) + (count & 0xFFFFu);
 }

@@ -43,14 +43,14 @@ bool EmfRecorder::Fill(const RECT& rect, HBRUSH brush, COLORREF color) {
         slot = objectIndex_.emplace(brush, ++objectsCreated_).first;
         Record({kCreateBrushIndirect, slot->second, kSolidBrush, color & 0x00FFFFFFu, 0});
     }
-    const uint32_t right = Word(rect.Right - 1);
-    const uint32_t bottom = Word(rect.Bottom - 1);
+    const uint32_t right = Word(rect.right - 1);
+    const uint32_t bottom = Word(rect.bottom - 1);
     const uint32_t one = std::bit_cast<uint32_t>(1.0f);
     Record({kSelectObject, slot->second});
     Record({kBitBlt,
             // bounds (inclusive), destination origin and extent, raster operation
-            Word(rect.Left), Word(rect.Top), right, bottom, Word(rect.Left), Word(rect.Top),
-            Word(rect.Right) - Word(rect.Left), Word(rect.Bottom) - Word(rect.Top), kPatCopy,
+            Word(rect.left), Word(rect.top), right, bottom, Word(rect.left), Word(rect.top),
+            Word(rect.right) - Word(rect.left), Word(rect.bottom) - Word(rect.top), kPatCopy,
             // source origin, identity transform, background colour, usage, no source bitmap
             0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0});
     Record({kSelectObject, kStockWhiteBrush});
@@ -80,11 +80,12 @@ std::optional<Metafile> EmfRecorder::Close() {
     const uint32_t total = static_cast<uint32_t>(emf::kHeaderSize + body_.size());
     Put(out, emf::kHeader);
     Put(out, static_cast<uint32_t>(emf::kHeaderSize));
-    Put(out, Word(drawn ? bounds_.Left : 0));
-    Put(out, Word(drawn ? bounds_.Top : 0));
-    Put(out, Word(drawn ? bounds_.Right - 1 : 0));
-    Put(out, Word(drawn ? bounds_.Bottom - 1 : 0));
-    for (int32_t v : {frame_.Left, frame_.Top, frame_.Right, frame_.Bottom}) Put(out, Word(v));
+    // Inclusive bounds; a picture with nothing in it has (0, 0, -1, -1), as the system writes it.
+    Put(out, Word(drawn ? bounds_.left : 0));
+    Put(out, Word(drawn ? bounds_.top : 0));
+    Put(out, Word(drawn ? bounds_.right - 1 : -1));
+    Put(out, Word(drawn ? bounds_.bottom - 1 : -1));
+    for (int32_t v : {frame_.left, frame_.top, frame_.right, frame_.bottom}) Put(out, Word(v));
     Put(out, emf::kSignature);
     Put(out, 0x00010000);  // version
     Put(out, total);

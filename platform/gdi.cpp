@@ -24,14 +24,14 @@ int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint
 
 extern "C" {
 
-int IsRectEmpty(const RECT* rect) { return rect == nullptr || rect->Right <= rect->Left || rect->Bottom <= rect->Top; }
+int IsRectEmpty(const RECT* rect) { return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top; }
 
 int OffsetRect(RECT* rect, int32_t dx, int32_t dy) {
     if (rect == nullptr) return 0;
-    rect->Left = Add(rect->Left, dx);
-    rect->Right = Add(rect->Right, dx);
-    rect->Top = Add(rect->Top, dy);
-    rect->Bottom = Add(rect->Bottom, dy);
+    rect->left = Add(rect->left, dx);
+    rect->right = Add(rect->right, dx);
+    rect->top = Add(rect->top, dy);
+    rect->bottom = Add(rect->bottom, dy);
     return 1;
 }
 
@@ -51,8 +51,8 @@ int UnionRect(RECT* dst, const RECT* a, const RECT* b) {
         *dst = *a;
         return 1;
     }
-    *dst = RECT{std::min(a->Left, b->Left), std::min(a->Top, b->Top), std::max(a->Right, b->Right),
-                std::max(a->Bottom, b->Bottom)};
+    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                std::max(a->bottom, b->bottom)};
     return 1;
 }
 

@@ -41,10 +41,10 @@ void MemoryBitmap::Clear(COLORREF color) {
 }
 
 bool MemoryBitmap::Fill(const RECT& rect, HBRUSH, COLORREF color) {
-    const int left = std::max<int32_t>(rect.Left, 0);
-    const int top = std::max<int32_t>(rect.Top, 0);
-    const int right = std::min<int32_t>(rect.Right, width_);
-    const int bottom = std::min<int32_t>(rect.Bottom, height_);
+    const int left = std::max<int32_t>(rect.left, 0);
+    const int top = std::max<int32_t>(rect.top, 0);
+    const int right = std::min<int32_t>(rect.right, width_);
+    const int bottom = std::min<int32_t>(rect.bottom, height_);
     if (left >= right || top >= bottom) return true;
     SetRow(top, left, right, color);
     // Every further row of the rectangle is the first one's span again.

@@ -106,8 +106,8 @@ bool Metafile::RescaleHeader(int32_t dpi, std::string& error) {
     }
     const auto newDeviceX = Truncate(deviceX * fx);
     const auto newDeviceY = Truncate(deviceY * fy);
-    const auto newRight = Truncate(frame.Right / fx);
-    const auto newBottom = Truncate(frame.Bottom / fy);
+    const auto newRight = Truncate(frame.right / fx);
+    const auto newBottom = Truncate(frame.bottom / fy);
     if (!newDeviceX || !newDeviceY || !newRight || !newBottom) {
         error = "cannot state " + std::to_string(dpi) + " dpi in the metafile header: the sizes overflow";
         return false;

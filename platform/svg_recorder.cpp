@@ -63,13 +63,13 @@ std::string SvgRecorder::Document() const {
             current = color;
         }
         out += "<rect x=\"";
-        AppendNumber(out, rect.Left);
+        AppendNumber(out, rect.left);
         out += "\" y=\"";
-        AppendNumber(out, rect.Top);
+        AppendNumber(out, rect.top);
         out += "\" width=\"";
-        AppendNumber(out, static_cast<long long>(rect.Right) - rect.Left);
+        AppendNumber(out, static_cast<long long>(rect.right) - rect.left);
         out += "\" height=\"";
-        AppendNumber(out, static_cast<long long>(rect.Bottom) - rect.Top);
+        AppendNumber(out, static_cast<long long>(rect.bottom) - rect.top);
         out += "\"/>\n";
     }
     if (open) out += "</g>\n";

@@ -70,11 +70,11 @@ TEST(OutputScaling, HalvesGoToTheEvenNeighbour) {
 TEST(OutputMetafile, FrameAndHeaderRescale) {
     const platform::ReferenceDevice screen{1920, 1080, 508, 286};
     const RECT frame = MetafileFrame(200, 100, screen);
-    EXPECT_EQ((std::array{frame.Left, frame.Top, frame.Right, frame.Bottom}), (std::array{0, 0, 5292, 2648}));
+    EXPECT_EQ((std::array{frame.left, frame.top, frame.right, frame.bottom}), (std::array{0, 0, 5292, 2648}));
     platform::EmfRecorder recorder(screen, frame);
     const platform::Metafile rescaled = LoadMetafile(RescaledMetafileBytes(*recorder.Close(), 300));
     const RECT r = rescaled.Frame();
-    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 1693, 846}));
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{0, 0, 1693, 846}));
     EXPECT_EQ(rescaled.DeviceSize(), std::make_pair(6000, 3377));
     EXPECT_EQ(rescaled.MillimetreSize(), std::make_pair(508, 286));
 
@@ -200,12 +200,12 @@ TEST_F(OutputTest, MetafileFileStatesItsResolution) {
     const TPDF417& preview = *form->Preview();
     const int width = (preview.width() - 8) * 6 + 8;
     const int height = (preview.height() - 8) * 6 + 8;
-    EXPECT_EQ(emf.Bounds().Left, 4);
-    EXPECT_EQ(emf.Bounds().Top, 4);
-    EXPECT_EQ(emf.Bounds().Right, width - 4 - 1);  // inclusive
+    EXPECT_EQ(emf.Bounds().left, 4);
+    EXPECT_EQ(emf.Bounds().top, 4);
+    EXPECT_EQ(emf.Bounds().right, width - 4 - 1);  // inclusive
     // The frame is the picture's size at 600 dpi, whatever the screen's resolution.
-    EXPECT_NEAR(emf.Frame().Right, width * 2540.0 / 600, 3);
-    EXPECT_NEAR(emf.Frame().Bottom, height * 2540.0 / 600, 3);
+    EXPECT_NEAR(emf.Frame().right, width * 2540.0 / 600, 3);
+    EXPECT_NEAR(emf.Frame().bottom, height * 2540.0 / 600, 3);
     const auto [deviceX, deviceY] = emf.DeviceSize();
     const auto [mmX, mmY] = emf.MillimetreSize();
     EXPECT_NEAR(deviceX * 25.4 / mmX, 600, 1);
@@ -226,7 +226,7 @@ TEST_F(OutputTest, ClipboardHoldsMetafileAndSvg) {
     EXPECT_EQ(content->data(QStringLiteral("image/x-emf")), bytes);
     const platform::Metafile emf = LoadMetafile(bytes);
     const TPDF417& preview = *form->Preview();
-    EXPECT_NEAR(emf.Frame().Right, ((preview.width() - 8) * 3 + 8) * 2540.0 / 300, 3);
+    EXPECT_NEAR(emf.Frame().right, ((preview.width() - 8) * 3 + 8) * 2540.0 / 300, 3);
     const QByteArray svg = content->data(QStringLiteral("image/svg+xml"));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
     EXPECT_TRUE(svg.contains("<rect"));

@@ -34,7 +34,7 @@ TEST_F(PreviewTest, SizesItselfToTheSymbolAndCentres) {
     MakeDefaultSymbol();
     EXPECT_TRUE(recorder.messages.empty());
     const RECT r = preview.SymbolRect();
-    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 214, 48}));
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{0, 0, 214, 48}));
     EXPECT_EQ(preview.geometry(), QRect(143, 176, 214, 48));
 
     // Moves and resizes from elsewhere come back to the centre, negative when wider than the
@@ -91,7 +91,7 @@ TEST_F(PreviewTest, RefusedChangeIsReportedOnceAndUndone) {
     EXPECT_EQ(preview.geometry(), before);
     // The library leaves the measurement area in the rectangle.
     const RECT r = preview.SymbolRect();
-    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}), (std::array{0, 0, 452, 352}));
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{0, 0, 452, 352}));
 
     // The next acceptable change measures again.
     preview.SetBarParam(2, 12);

@@ -33,8 +33,8 @@ TEST(DrawPDF417, EmptyTextMakesTheSmallestAutomaticSymbol) {
     for (const char16_t* text : {static_cast<const char16_t*>(nullptr), u""}) {
         const Call c = Draw(text, 0);
         EXPECT_EQ(c.result, 89u);  // 2 columns by 5 rows
-        EXPECT_EQ(c.bounds.Right, ((2 + 4) * 17 + 1) * 2);
-        EXPECT_EQ(c.bounds.Bottom, 5 * 4);
+        EXPECT_EQ(c.bounds.right, ((2 + 4) * 17 + 1) * 2);
+        EXPECT_EQ(c.bounds.bottom, 5 * 4);
     }
     // Level 0 gives one column by three rows: 9 + 4 * 3 * 3 rectangles.
     EXPECT_EQ(Draw(u"", 1u << 12).result, 45u);
@@ -63,11 +63,11 @@ TEST(DrawPDF417, RefusesArgumentsOutsideTheSymbology) {
         const RECT target{1, 2, 3, 4};
         const Call call = Draw(u"", c.options, c.rows, c.columns, nullptr, buffer.data(), target);
         EXPECT_EQ(call.result, 1u << 16) << c.options << " " << c.rows << " " << c.columns;
-        EXPECT_EQ(call.bounds.Left, 1);  // Bounds untouched after error 1
-        EXPECT_EQ(call.bounds.Top, 2);
-        EXPECT_EQ(call.bounds.Right, 3);
-        EXPECT_EQ(call.bounds.Bottom, 4);
-        EXPECT_EQ(buffer[0].Left, 9);  // and nothing stored
+        EXPECT_EQ(call.bounds.left, 1);  // Bounds untouched after error 1
+        EXPECT_EQ(call.bounds.top, 2);
+        EXPECT_EQ(call.bounds.right, 3);
+        EXPECT_EQ(call.bounds.bottom, 4);
+        EXPECT_EQ(buffer[0].left, 9);  // and nothing stored
     }
     // Rows and columns of 0 or less choose automatically.
     EXPECT_EQ(Draw(u"", 0, -5, -1).result, 89u);
@@ -87,7 +87,7 @@ TEST(DrawPDF417, RefusesTextsLongerThanAnySymbolHolds) {
         for (const uint32_t options : {0u, ORVANE_OPT_ESCAPES}) {
             RECT bounds{1, 2, 3, 4};
             EXPECT_EQ(DrawPDF417(nullptr, text, &bounds, nullptr, 2, 4, 0, 0, 0, options), 1u << 16);
-            EXPECT_EQ(bounds.Right, 3);
+            EXPECT_EQ(bounds.right, 3);
         }
     }
 }
@@ -98,11 +98,11 @@ TEST(DrawPDF417, MeasuringAndPaintingAgree) {
     platform::MemoryBitmap bitmap(400, 400, 24);
     const Call p = Draw(u"", 3u << 8, 0, 0, bitmap.handle(), painted.data(), RECT{4, 4, 300, 300});
     ASSERT_EQ(m.result, p.result);
-    EXPECT_EQ(m.bounds.Right, p.bounds.Right);
-    EXPECT_EQ(m.bounds.Bottom, p.bounds.Bottom);
+    EXPECT_EQ(m.bounds.right, p.bounds.right);
+    EXPECT_EQ(m.bounds.bottom, p.bounds.bottom);
     for (std::size_t i = 0; i < (m.result & 0xFFFF); ++i) {
-        EXPECT_EQ(measured[i].Left, painted[i].Left);
-        EXPECT_EQ(measured[i].Bottom, painted[i].Bottom);
+        EXPECT_EQ(measured[i].left, painted[i].left);
+        EXPECT_EQ(measured[i].bottom, painted[i].bottom);
     }
     EXPECT_EQ(bitmap.Pixel(4 + 206 - 1, 4), ORVANE_RGB(0, 0, 0));  // at 180 degrees the start bar is on the right
     EXPECT_EQ(bitmap.Pixel(4 + 206, 4), ORVANE_RGB(255, 255, 255));
@@ -126,7 +126,7 @@ TEST(DrawSymbol, TakesTheCodePagePerCall) {
         RECT extent{8, 8, 5000, 5000};
         const uint32_t measured = orvane::DrawSymbol(nullptr, text, extent, nullptr, 2, 6, 0, 0, 0, 0, codePage);
         EXPECT_LT(measured, 0x10000u);
-        platform::MemoryBitmap bitmap(extent.Right + 8, extent.Bottom + 8, 24);
+        platform::MemoryBitmap bitmap(extent.right + 8, extent.bottom + 8, 24);
         RECT target{8, 8, 5000, 5000};
         EXPECT_EQ(orvane::DrawSymbol(bitmap.handle(), text, target, nullptr, 2, 6, 0, 0, 0, 0, codePage), measured);
         return testing_support::ScanPdf417(bitmap).value_or("(not read)");
@@ -141,9 +141,9 @@ TEST(DrawSymbol, TakesTheCodePagePerCall) {
     const uint32_t entry = DrawPDF417(nullptr, text.c_str(), &a, fromEntry.data(), 2, 6, 0, 0, 0, 3u << 8);
     const uint32_t core = orvane::DrawSymbol(nullptr, text, b, fromCore.data(), 2, 6, 0, 0, 0, 3u << 8, platform::GetACP());
     ASSERT_EQ(entry, core);
-    EXPECT_EQ(a.Right, b.Right);
-    EXPECT_EQ(a.Bottom, b.Bottom);
-    for (std::size_t i = 0; i < ORVANE_COUNT(entry); ++i) EXPECT_EQ(fromEntry[i].Left, fromCore[i].Left) << i;
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.bottom, b.bottom);
+    for (std::size_t i = 0; i < ORVANE_COUNT(entry); ++i) EXPECT_EQ(fromEntry[i].left, fromCore[i].left) << i;
 }
 
 // Most rectangles one codeword's bars can leave: when its boxes are empty (row height or module
@@ -209,7 +209,7 @@ TEST(RectangleBuffer, LargestCountIsComputedAndHoldsForTheWorstShapes) {
                 // The descriptor (2698) is beyond one codeword: drawn as nothing, code 3.
                 EXPECT_EQ(ORVANE_ERROR(result), ORVANE_ERR_BAD_CODEWORD) << shape.what;
                 EXPECT_LE(ORVANE_COUNT(result), ORVANE_MAX_RECTS) << shape.what;
-                EXPECT_EQ(buffer.back().Left, -9) << shape.what;
+                EXPECT_EQ(buffer.back().left, -9) << shape.what;
                 most = std::max(most, ORVANE_COUNT(result));
             }
     // The bound is near what the worst text reaches, and well above what positive sizes give.
@@ -234,12 +234,12 @@ TEST(RectangleBuffer, CountFollowsBoundsSoMeasureWithThePaintingArguments) {
         platform::MemoryBitmap bitmap(200, 50, 1);
         EXPECT_EQ(count(bounds, bitmap.handle(), painted.data()), measured.size() - 1);
         for (std::size_t i = 0; i < measured.size(); ++i) {
-            EXPECT_EQ(painted[i].Left, measured[i].Left) << i;
-            EXPECT_EQ(painted[i].Top, measured[i].Top) << i;
-            EXPECT_EQ(painted[i].Right, measured[i].Right) << i;
-            EXPECT_EQ(painted[i].Bottom, measured[i].Bottom) << i;
+            EXPECT_EQ(painted[i].left, measured[i].left) << i;
+            EXPECT_EQ(painted[i].top, measured[i].top) << i;
+            EXPECT_EQ(painted[i].right, measured[i].right) << i;
+            EXPECT_EQ(painted[i].bottom, measured[i].bottom) << i;
         }
-        EXPECT_EQ(painted.back().Left, -9);
+        EXPECT_EQ(painted.back().left, -9);
     }
 }
 

@@ -116,7 +116,7 @@ TEST(Layout, RowHeightIsLimitedByTheTarget) {
         TPDF417Barcode b(std::string(), c.target, nullptr, c.moduleWidth, c.moduleHeight, 10, 4, c.options, 1252);
         b.Build();
         ASSERT_EQ(b.FError, 0u);
-        EXPECT_EQ(b.CalcRowHeight(), c.want) << c.target.Right << "x" << c.target.Bottom << " " << c.options;
+        EXPECT_EQ(b.CalcRowHeight(), c.want) << c.target.right << "x" << c.target.bottom << " " << c.options;
     }
 }
 

@@ -100,7 +100,7 @@ std::string ReadBackJoined(const TMacroSet& set) {
         const uint32_t measured = DrawMacroSegment(nullptr, set, i, extent, nullptr, moduleWidth, 0, 0);
         EXPECT_LE(measured, 0xFFFFu) << "segment " << i << ": error " << (measured >> 16);
         if (measured > 0xFFFF) continue;
-        platform::MemoryBitmap bitmap(extent.Right + quiet, extent.Bottom + quiet, 24);
+        platform::MemoryBitmap bitmap(extent.right + quiet, extent.bottom + quiet, 24);
         RECT painted = target;
         EXPECT_EQ(DrawMacroSegment(bitmap.handle(), set, i, painted, nullptr, moduleWidth, 0, ORVANE_RGB(0, 0, 0)),
                   measured);

@@ -28,20 +28,20 @@ Rendered RenderSmall(uint32_t options, RECT target = RECT{0, 0, 200, 200}, HDC d
     buffer.resize(result & 0xFFFF);
     EXPECT_EQ(buffer.size(), b.FRects.size());
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        EXPECT_EQ(buffer[i].Left, b.FRects[i].Left);
-        EXPECT_EQ(buffer[i].Right, b.FRects[i].Right);
-        EXPECT_EQ(buffer[i].Top, b.FRects[i].Top);
-        EXPECT_EQ(buffer[i].Bottom, b.FRects[i].Bottom);
+        EXPECT_EQ(buffer[i].left, b.FRects[i].left);
+        EXPECT_EQ(buffer[i].right, b.FRects[i].right);
+        EXPECT_EQ(buffer[i].top, b.FRects[i].top);
+        EXPECT_EQ(buffer[i].bottom, b.FRects[i].bottom);
     }
     return {result, bounds, buffer};
 }
 
 ::testing::AssertionResult RectIs(const RECT& r, const RECT& want) {
-    if (r.Left == want.Left && r.Top == want.Top && r.Right == want.Right && r.Bottom == want.Bottom)
+    if (r.left == want.left && r.top == want.top && r.right == want.right && r.bottom == want.bottom)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom
-                                         << ") instead of (" << want.Left << ", " << want.Top << ", " << want.Right
-                                         << ", " << want.Bottom << ")";
+    return ::testing::AssertionFailure() << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                                         << ") instead of (" << want.left << ", " << want.top << ", " << want.right
+                                         << ", " << want.bottom << ")";
 }
 
 TEST(Render, ExactRectanglesOfASmallSymbol) {
@@ -85,9 +85,9 @@ TEST(Render, TargetOriginShiftsEverything) {
             OffsetRect(&moved, 4, 4);
             ASSERT_TRUE(RectIs(at4.rects[i], moved)) << "rotation " << rotation << " rect " << i;
         }
-        EXPECT_EQ(at4.bounds.Left, 4);
-        EXPECT_EQ(at4.bounds.Right, 4 + at0.bounds.Right);
-        EXPECT_EQ(at4.bounds.Bottom, 4 + at0.bounds.Bottom);
+        EXPECT_EQ(at4.bounds.left, 4);
+        EXPECT_EQ(at4.bounds.right, 4 + at0.bounds.right);
+        EXPECT_EQ(at4.bounds.bottom, 4 + at0.bounds.bottom);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(Render, TruncatedSymbolEndsInOneBar) {
     EXPECT_TRUE(RectIs(r.rects.back(), RECT{85, 0, 86, 6}));
     EXPECT_TRUE(RectIs(r.bounds, RECT{0, 0, 86, 6}));
     // No bar reaches into the column of the right row indicator's successor.
-    for (const RECT& rect : r.rects) EXPECT_LE(rect.Right, 86);
+    for (const RECT& rect : r.rects) EXPECT_LE(rect.right, 86);
 }
 
 TEST(Render, CodewordOutOfRangeIsReportedButStillMeasured) {
@@ -112,7 +112,7 @@ TEST(Render, CodewordOutOfRangeIsReportedButStillMeasured) {
         EXPECT_EQ(result >> 16, 3u);
         EXPECT_EQ(result & 0xFFFF, b.FRects.size());
         EXPECT_LT(result & 0xFFFF, 9u + 4 * 3 * 5);  // the bad codeword adds nothing
-        EXPECT_EQ(bounds.Right, 120);
+        EXPECT_EQ(bounds.right, 120);
         for (int x = 0; x < 130; ++x) ASSERT_EQ(bitmap.Pixel(x, 2), ORVANE_RGB(255, 255, 255));  // nothing painted
     }
 }
@@ -155,8 +155,8 @@ TEST(Render, BitmapPixelsMatchTheRectangles) {
     ASSERT_EQ(result, 89u);
     std::vector<bool> inside(160 * 40, false);
     for (std::size_t i = 0; i < (result & 0xFFFF); ++i)
-        for (int y = buffer[i].Top; y < buffer[i].Bottom; ++y)
-            for (int x = buffer[i].Left; x < buffer[i].Right; ++x) inside[static_cast<std::size_t>(y * 160 + x)] = true;
+        for (int y = buffer[i].top; y < buffer[i].bottom; ++y)
+            for (int x = buffer[i].left; x < buffer[i].right; ++x) inside[static_cast<std::size_t>(y * 160 + x)] = true;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 160; ++x)
             ASSERT_EQ(bitmap.Pixel(x, y), inside[static_cast<std::size_t>(y * 160 + x)] ? ORVANE_RGB(200, 10, 30)
@@ -229,7 +229,7 @@ TEST(Render, ReaderFindsAOneCodewordSymbolInEveryRotation) {
             RECT bounds{12, 12, 400, 400};
             const uint32_t measured = b.Render(nullptr, 0, bounds);
             ASSERT_LT(measured, 65536u);
-            platform::MemoryBitmap bitmap(bounds.Right + 12, bounds.Bottom + 12, 1);
+            platform::MemoryBitmap bitmap(bounds.right + 12, bounds.bottom + 12, 1);
             TPDF417Barcode again(std::string(), RECT{12, 12, 400, 400}, nullptr, 3, 9, 0, 0,
                                  (rotation << 8) | (truncated ? 1u << 21 : 0u), 1252);
             again.EncodeData();

@@ -57,7 +57,7 @@ Scan PaintAndScan(const Sample& sample, const Shape& shape) {
     RECT extent = target;
     scan.result = draw(nullptr, extent);
     if (scan.result > 0xFFFF) return scan;
-    platform::MemoryBitmap bitmap(extent.Right + quiet, extent.Bottom + quiet, 24);
+    platform::MemoryBitmap bitmap(extent.right + quiet, extent.bottom + quiet, 24);
     RECT painted = target;
     EXPECT_EQ(draw(bitmap.handle(), painted), scan.result);
     scan.bytes = testing_support::ScanPdf417(bitmap);

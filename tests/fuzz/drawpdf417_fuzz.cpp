@@ -81,7 +81,7 @@ uint32_t Draw(const Call& call, HDC dc, RECT& bounds, RECT* rectBuffer, COLORREF
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 void CheckResult(uint32_t result, const RECT& before, const RECT& after) {

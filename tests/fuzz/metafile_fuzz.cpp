@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const RECT frame = metafile->Frame();
     const auto device = metafile->DeviceSize();
     const auto millimetres = metafile->MillimetreSize();
-    volatile int64_t sink = int64_t{bounds.Left} + frame.Bottom + device.first + millimetres.second +
+    volatile int64_t sink = int64_t{bounds.left} + frame.bottom + device.first + millimetres.second +
                             metafile->RecordCount() + metafile->HandleCount();
     (void)sink;
 

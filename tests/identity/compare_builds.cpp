@@ -87,7 +87,7 @@ Outcome Run(DrawFn draw, const Call& c) {
 }
 
 bool Same(const RECT& a, const RECT& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 bool Same(const std::vector<RECT>& a, const std::vector<RECT>& b) {
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
                         : !Same(a.rects, b.rects)      ? "the rectangle buffer"
                                                        : "the painted rectangles",
                         a.result, b.result, c.options, c.moduleWidth, c.moduleHeight, c.rows, c.columns,
-                        c.bounds.Left, c.bounds.Top, c.bounds.Right, c.bounds.Bottom, c.text.size());
+                        c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom, c.text.size());
         }
     }
     std::printf("%ld cases (seed %u%s): %ld drew a symbol, %ld painted, %ld differed\n", cases, seed,

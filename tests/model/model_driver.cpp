@@ -27,7 +27,7 @@ constexpr RECT kSentinel{0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A};
 constexpr std::size_t kBufferRects = 70000;  // more than any symbol can have, even unmerged
 
 bool Same(const RECT& a, const RECT& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Records what the encoder paints.
@@ -49,7 +49,7 @@ protected:
     void BrushDeleted(HBRUSH brush) override { deleted.push_back(brush); }
 };
 
-bool IsEmpty(const RECT& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Builds the same symbol again and paints it.
 std::string PaintCheck(const std::string& text, uint32_t codePage, const RECT& inBounds, int32_t mw, int32_t mh,
@@ -111,8 +111,8 @@ void RunCase(const std::string& line) {
     uint32_t codePage = 0, options = 0;
     int32_t mw = 0, mh = 0, rows = 0, columns = 0;
     RECT inBounds{};
-    if (!(in >> hex >> codePage >> mw >> mh >> rows >> columns >> options >> inBounds.Left >> inBounds.Top >>
-          inBounds.Right >> inBounds.Bottom)) {
+    if (!(in >> hex >> codePage >> mw >> mh >> rows >> columns >> options >> inBounds.left >> inBounds.top >>
+          inBounds.right >> inBounds.bottom)) {
         std::cout << "bad-input\n";
         return;
     }
@@ -130,8 +130,8 @@ void RunCase(const std::string& line) {
     const uint32_t error = result >> 16;
 
     std::ostringstream out;
-    out << "result " << result << " bounds " << bounds.Left << ' ' << bounds.Top << ' ' << bounds.Right << ' '
-        << bounds.Bottom << " count " << symbol.FCodewordCount << " shape " << symbol.FColumns << ' '
+    out << "result " << result << " bounds " << bounds.left << ' ' << bounds.top << ' ' << bounds.right << ' '
+        << bounds.bottom << " count " << symbol.FCodewordCount << " shape " << symbol.FColumns << ' '
         << symbol.FRows;
     const int32_t dataEnd = std::clamp(symbol.FCodewordCount, 1, orvane::TPDF417Barcode::kSlots);
     out << " data " << dataEnd - 1;
@@ -142,7 +142,7 @@ void RunCase(const std::string& line) {
     out << " slots " << slots;
     for (int64_t i = 0; i < slots; ++i) out << ' ' << symbol.FCodewords[static_cast<std::size_t>(i)];
     out << " rects " << symbol.FRects.size();
-    for (const RECT& r : symbol.FRects) out << ' ' << r.Left << ' ' << r.Top << ' ' << r.Right << ' ' << r.Bottom;
+    for (const RECT& r : symbol.FRects) out << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
 
     bool bufferOk = symbol.FRects.size() < kBufferRects && Same(buffer[symbol.FRects.size()], kSentinel);
     for (std::size_t i = 0; bufferOk && i < symbol.FRects.size(); ++i) bufferOk = Same(buffer[i], symbol.FRects[i]);

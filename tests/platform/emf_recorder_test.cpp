@@ -89,9 +89,9 @@ TEST(EmfRecorder, HeaderStatesSizesCountsAndBounds) {
     EXPECT_EQ(metafile.HandleCount(), 3);
     EXPECT_EQ(U32(bytes, 56) >> 16, 0u);  // sReserved
     const RECT bounds = metafile.Bounds();
-    EXPECT_EQ((std::vector{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom}), (std::vector{4, 2, 30, 19}));
+    EXPECT_EQ((std::vector{bounds.left, bounds.top, bounds.right, bounds.bottom}), (std::vector{4, 2, 30, 19}));
     const RECT frame = metafile.Frame();
-    EXPECT_EQ((std::vector{frame.Left, frame.Top, frame.Right, frame.Bottom}), (std::vector{0, 0, 5292, 2648}));
+    EXPECT_EQ((std::vector{frame.left, frame.top, frame.right, frame.bottom}), (std::vector{0, 0, 5292, 2648}));
     EXPECT_EQ(metafile.DeviceSize(), std::make_pair(1920, 1080));
     EXPECT_EQ(metafile.MillimetreSize(), std::make_pair(508, 286));
     for (std::size_t offset : {60, 64, 68, 88, 92, 96}) EXPECT_EQ(U32(bytes, offset), 0u) << offset;
@@ -99,7 +99,7 @@ TEST(EmfRecorder, HeaderStatesSizesCountsAndBounds) {
     EXPECT_EQ(U32(bytes, 104), 286000u);
 }
 
-TEST(EmfRecorder, EmptyRecordingHasZeroBoundsAndTwoRecords) {
+TEST(EmfRecorder, EmptyRecordingHasEmptyBoundsAndTwoRecords) {
     EmfRecorder recorder(kScreen, RECT{0, 0, 100, 100});
     const auto metafile = recorder.Close();
     ASSERT_TRUE(metafile);
@@ -107,7 +107,7 @@ TEST(EmfRecorder, EmptyRecordingHasZeroBoundsAndTwoRecords) {
     EXPECT_EQ(metafile->RecordCount(), 2u);
     EXPECT_EQ(metafile->HandleCount(), 1);
     const RECT bounds = metafile->Bounds();
-    EXPECT_EQ((std::vector{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom}), (std::vector{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector{bounds.left, bounds.top, bounds.right, bounds.bottom}), (std::vector{0, 0, -1, -1}));
 }
 
 TEST(Metafile, SavesAndLoadsBack) {
@@ -154,9 +154,9 @@ TEST(Metafile, RescaleStatesTheOutputResolution) {
     EXPECT_EQ(metafile.DeviceSize(), std::make_pair(6000, 3377));
     EXPECT_EQ(metafile.MillimetreSize(), std::make_pair(508, 286));
     const RECT frame = metafile.Frame();
-    EXPECT_EQ((std::vector{frame.Left, frame.Top, frame.Right, frame.Bottom}), (std::vector{0, 0, 1693, 846}));
+    EXPECT_EQ((std::vector{frame.left, frame.top, frame.right, frame.bottom}), (std::vector{0, 0, 1693, 846}));
     const RECT bounds = metafile.Bounds();
-    EXPECT_EQ(bounds.Right, 30);  // the drawing itself is untouched
+    EXPECT_EQ(bounds.right, 30);  // the drawing itself is untouched
 }
 
 TEST(Metafile, RescaleRefusesFactorsThatAreZeroOrNotFinite) {

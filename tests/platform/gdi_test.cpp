@@ -11,7 +11,7 @@
 namespace {
 
 bool Same(const RECT& a, const RECT& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 TEST(RectArithmetic, UnionIgnoresEmptyRectangles) {
@@ -29,7 +29,7 @@ TEST(RectArithmetic, UnionIgnoresEmptyRectangles) {
     for (const Case& c : cases) {
         RECT out{-1, -1, -1, -1};
         EXPECT_EQ(UnionRect(&out, &c.a, &c.b), c.result);
-        EXPECT_TRUE(Same(out, c.expected)) << out.Left << "," << out.Top << "," << out.Right << "," << out.Bottom;
+        EXPECT_TRUE(Same(out, c.expected)) << out.left << "," << out.top << "," << out.right << "," << out.bottom;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(RectArithmetic, OffsetMovesAllEdgesAndWraps) {
     EXPECT_TRUE(Same(r, RECT{11, -18, 13, -16}));
     RECT big{INT32_MAX, 0, INT32_MAX, 0};
     OffsetRect(&big, 1, 0);  // wraps, never undefined
-    EXPECT_EQ(big.Left, INT32_MIN);
+    EXPECT_EQ(big.left, INT32_MIN);
     EXPECT_EQ(OffsetRect(nullptr, 1, 1), 0);
 }
 
@@ -153,8 +153,8 @@ TEST(MemoryBitmap, SpanFillsMatchPixelByPixelPainting) {
                 DeleteObject(brush);
                 const COLORREF stored = bpp == 1 ? (colour == colours[1] || colour == colours[3] ? colours[1] : colours[0])
                                                  : colour;
-                for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 5); ++y)
-                    for (int x = std::max(r.Left, 0); x < std::min(r.Right, width); ++x) model[y * width + x] = stored;
+                for (int y = std::max(r.top, 0); y < std::min(r.bottom, 5); ++y)
+                    for (int x = std::max(r.left, 0); x < std::min(r.right, width); ++x) model[y * width + x] = stored;
             }
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < width; ++x)

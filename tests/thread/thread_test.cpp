@@ -36,7 +36,7 @@ struct Picture {
 
     bool operator==(const Picture& other) const {
         auto same = [](const RECT& a, const RECT& b) {
-            return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
         };
         if (result != other.result || !same(bounds, other.bounds) || bytes != other.bytes) return false;
         for (std::size_t i = 0; i < rects.size(); ++i)

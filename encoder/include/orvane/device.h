@@ -14,12 +14,13 @@
 extern "C" {
 #endif
 
-/* A rectangle in device units; Right and Bottom are exclusive. */
+/* A rectangle in device units; right and bottom are exclusive. The field names are the
+ * system's own, so that code written for one builds for the other. */
 typedef struct RECT {
-    int32_t Left;
-    int32_t Top;
-    int32_t Right;
-    int32_t Bottom;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 } RECT;
 
 /* 0x00BBGGRR: red in the low byte. */

@@ -25,10 +25,10 @@ typedef struct OrvaneMemoryBitmap {
 /* Paints the part of `rect` that lies on the bitmap. */
 static inline int OrvaneMemoryBitmapFill(void* self, const RECT* rect, HBRUSH brush, COLORREF color) {
     OrvaneMemoryBitmap* bitmap = (OrvaneMemoryBitmap*)self;
-    int32_t left = rect->Left > 0 ? rect->Left : 0;
-    int32_t top = rect->Top > 0 ? rect->Top : 0;
-    int32_t right = rect->Right < bitmap->width ? rect->Right : bitmap->width;
-    int32_t bottom = rect->Bottom < bitmap->height ? rect->Bottom : bitmap->height;
+    int32_t left = rect->left > 0 ? rect->left : 0;
+    int32_t top = rect->top > 0 ? rect->top : 0;
+    int32_t right = rect->right < bitmap->width ? rect->right : bitmap->width;
+    int32_t bottom = rect->bottom < bitmap->height ? rect->bottom : bitmap->height;
     (void)brush;
     for (int32_t y = top; y < bottom; ++y)
         for (int32_t x = left; x < right; ++x) bitmap->pixels[(size_t)y * (size_t)bitmap->width + (size_t)x] = color;

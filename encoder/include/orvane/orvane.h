@@ -9,15 +9,29 @@
 
 #ifdef __cplusplus
 extern "C" {
+#endif
+
+/* One UTF-16 code unit: the system's WCHAR on Windows. */
+#if defined(_WIN32)
+typedef WCHAR ORVANE_WCHAR;
+#elif defined(__cplusplus)
 typedef char16_t ORVANE_WCHAR;
 #else
 typedef uint16_t ORVANE_WCHAR;
 #endif
 
+/* On Windows DrawPDF417 has the standard calling convention of the system's own interfaces, and
+ * the DLL names its export in a module-definition file; the shared object marks it visible. */
+#if defined(_WIN32)
+#define ORVANE_CALL __stdcall
+#define ORVANE_API
+#else
+#define ORVANE_CALL
 #if defined(ORVANE_BUILDING_LIBRARY)
 #define ORVANE_API __attribute__((visibility("default")))
 #else
 #define ORVANE_API
+#endif
 #endif
 
 /* Option word (tenth argument). */
@@ -55,14 +69,14 @@ typedef uint16_t ORVANE_WCHAR;
 #define ORVANE_MAX_RECTS 23049u
 
 /* Encodes `Text` (zero-terminated UTF-16, null = empty) and paints it on `DC` (null = measure
- * only) at `Bounds`; writes the symbol's extent back into Bounds->Right/Bottom and, when
+ * only) at `Bounds`; writes the symbol's extent back into Bounds->right/bottom and, when
  * `RectBuffer` is given, every bar rectangle into it. Returns the result word.
  * The count depends on every argument but DC and Color, Bounds included: to size RectBuffer by
  * a measuring call, give it the same arguments as the painting call, or allocate
  * ORVANE_MAX_RECTS. A failed fill is not in the result word: the device context records it. */
-ORVANE_API uint32_t DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds, RECT* RectBuffer,
-                               int32_t ModuleWidth, int32_t ModuleHeight, int32_t Rows, int32_t Columns,
-                               COLORREF Color, uint32_t Options);
+ORVANE_API uint32_t ORVANE_CALL DrawPDF417(HDC DC, const ORVANE_WCHAR* Text, RECT* Bounds, RECT* RectBuffer,
+                                           int32_t ModuleWidth, int32_t ModuleHeight, int32_t Rows,
+                                           int32_t Columns, COLORREF Color, uint32_t Options);
 
 #ifdef __cplusplus
 }

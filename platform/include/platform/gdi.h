@@ -16,7 +16,7 @@ int OffsetRect(RECT* rect, int32_t dx, int32_t dy);
 /* `dst` := smallest rectangle holding `a` and `b`; an empty rectangle contributes nothing and
  * the union of two empty ones is all zeros. Returns 0 when the result is empty. */
 int UnionRect(RECT* dst, const RECT* a, const RECT* b);
-/* True when the rectangle has no area (Right <= Left or Bottom <= Top). */
+/* True when the rectangle has no area (right <= left or bottom <= top). */
 int IsRectEmpty(const RECT* rect);
 
 /* A new solid brush of `color`; NULL when memory runs out. */
