@@ -1,7 +1,11 @@
 // orvane: PDF417 barcodes from the command line, on top of DrawPDF417.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +26,8 @@
 #include "line_reader.h"
 #include "macro_pdf417.h"
 #include "picture.h"
-#include "platform/atomic_file.h"
 #include "platform/codepage.h"
+#include "platform/output_file.h"
 #include "settings.h"
 #include "utf8.h"
 
@@ -34,22 +38,39 @@ constexpr int kUsage = 2;
 
 void Error(const std::string& message) { std::cerr << "orvane: error: " << message << '\n'; }
 
-bool ReadAll(std::istream& in, std::string& content) {
-    content.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+// Refuses a folder given as a text source, which would otherwise read as an error deep inside.
+bool IsFolder(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (path == "-" || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    error = "cannot read '" + path + "': it is a folder, not a text file";
+    return true;
 }
 
+// The whole of a file (or of standard input for "-"). A folder, a missing or unreadable file
+// is an error naming it.
 bool ReadFile(const std::string& path, std::string& content, std::string& error) {
-    if (path == "-") {
-        if (ReadAll(std::cin, content)) return true;
-        error = "cannot read standard input";
+    if (IsFolder(path, error)) return false;
+    const bool standardInput = path == "-";
+    const std::string shown = standardInput ? std::string("standard input") : "'" + path + "'";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + shown + ": " + std::strerror(errno);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !ReadAll(in, content)) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
-        return false;
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + shown + ": " + std::strerror(errno);
+            if (!standardInput) ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
     }
+    if (!standardInput) ::close(fd);
     return true;
 }
 
@@ -76,20 +97,36 @@ bool Representable(const std::u16string& text, uint32_t codePage) {
     return platform::MultiByteToWideChar(codePage, platform::WideCharToMultiByte(codePage, text)) == text;
 }
 
+std::string UnrepresentableText(uint32_t codePage) {
+    return "some characters are not in code page " + std::to_string(codePage) +
+           " and become '?'; choose another with --codepage, or --utf8";
+}
+
 void WarnUnrepresentable(const std::string& where, uint32_t codePage) {
-    std::cerr << "orvane: warning: " << where << "some characters are not in code page " << codePage
-              << " and become '?'; choose another with --codepage, or --utf8\n";
+    std::cerr << "orvane: warning: " << where << UnrepresentableText(codePage) << '\n';
+}
+
+// The checks every text passes before it becomes a symbol: an empty text is refused unless
+// asked for, and characters the code page lacks are an error with --strict. True in `warn`
+// when they only deserve a warning.
+bool CheckText(const cli::Settings& settings, const std::u16string& text, bool& warn, std::string& error) {
+    warn = false;
+    if (text.empty() && !settings.allowEmpty) {
+        error = "the text is empty; give --allow-empty to make a symbol of no data";
+        return false;
+    }
+    if (Representable(text, settings.CodePage())) return true;
+    if (settings.strict) {
+        error = UnrepresentableText(settings.CodePage()) + " (an error with --strict)";
+        return false;
+    }
+    warn = true;
+    return true;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    if (path == "-") {
-        std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::cout.flush();
-        if (std::cout) return true;
-        error = "cannot write to standard output";
-        return false;
-    }
-    return platform::WriteFileAtomically(path, bytes, error);
+    if (path == "-") return platform::WriteToDescriptor(STDOUT_FILENO, bytes, "standard output", error);
+    return platform::WriteOutputFile(path, bytes, error);
 }
 
 std::string DropFinalLineBreak(std::string text) {
@@ -119,7 +156,12 @@ std::optional<int> ReadText(const cli::Settings& settings, std::u16string& text)
         Error(error);
         return kFailure;
     }
-    if (!Representable(text, settings.CodePage())) WarnUnrepresentable("", settings.CodePage());
+    bool warn = false;
+    if (!CheckText(settings, text, warn, error)) {
+        Error(error);
+        return kFailure;
+    }
+    if (warn) WarnUnrepresentable("", settings.CodePage());
     return std::nullopt;
 }
 
@@ -185,6 +227,35 @@ int RunMacro(const cli::Settings& settings) {
     return 0;
 }
 
+// How far a batch got, for the notice of a stop signal (read in the signal handler).
+std::atomic<std::size_t> g_batchLine{0};
+std::atomic<std::size_t> g_batchMade{0};
+
+// Appends a number to `out` without allocating: safe in a signal handler.
+char* AppendNumber(char* out, std::size_t value) {
+    char digits[24];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + value % 10); while ((value /= 10) != 0);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+char* AppendText(char* out, const char* text) {
+    while (*text != '\0') *out++ = *text++;
+    return out;
+}
+
+// Says how far the batch got when a signal stops it; the files being written were removed.
+void NoticeBatchStopped(int) {
+    char message[160];
+    char* out = AppendText(message, "\norvane: stopped after line ");
+    out = AppendNumber(out, g_batchLine.load());
+    out = AppendText(out, ": ");
+    out = AppendNumber(out, g_batchMade.load());
+    out = AppendText(out, " symbols written, those in progress not\n");
+    (void)!::write(STDERR_FILENO, message, static_cast<std::size_t>(out - message));
+}
+
 // One line of a batch turned into a picture, independent of every other line: what the
 // workers run. `warning` is set when characters fall outside the code page.
 struct Label {
@@ -199,7 +270,7 @@ Label MakeLabel(const cli::Settings& settings, std::size_t line, const std::stri
     Label label{line, NameFor(settings.output, line), {}, {}, false};
     std::u16string text;
     if (!ToText(bytes, text, label.error)) return label;
-    label.warning = !Representable(text, settings.CodePage());
+    if (!CheckText(settings, text, label.warning, label.error)) return label;
     if (!cli::MakePicture(settings, text, label.picture, label.error) && label.error.empty())
         label.error = "the picture could not be made";
     return label;
@@ -216,6 +287,11 @@ unsigned JobCount(const cli::Settings& settings) {
 int RunBatch(const cli::Settings& settings) {
     const std::string& source = *settings.batchFile;
     std::ifstream file;
+    if (std::string error; IsFolder(source, error)) {
+        Error(error);
+        return kFailure;
+    }
+    platform::SetInterruptNotice(NoticeBatchStopped);
     if (source != "-") {
         file.open(source, std::ios::binary);
         if (!file) {
@@ -257,6 +333,8 @@ int RunBatch(const cli::Settings& settings) {
             return;
         }
         ++made;
+        g_batchLine.store(label.line);
+        g_batchMade.store(made);
     };
 
     const unsigned jobs = JobCount(settings);
@@ -312,10 +390,25 @@ int RunBatch(const cli::Settings& settings) {
     return 0;
 }
 
+// Text for standard output (help, version), checked like every other write.
+int Print(const std::string& text) {
+    std::string error;
+    const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (platform::WriteToDescriptor(STDOUT_FILENO, bytes, "standard output", error)) return 0;
+    Error(error);
+    return kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A closed pipe is a write error with a message, not a silent death.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (argc < 2) {
+        std::cerr << cli::UsageText() << "Try 'orvane --help' for the options and examples.\n";
+        return kUsage;
+    }
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(args);
     if (!parsed.settings) {
@@ -324,14 +417,8 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const cli::Settings& settings = *parsed.settings;
-    if (settings.help) {
-        std::cout << cli::HelpText();
-        return 0;
-    }
-    if (settings.version) {
-        std::cout << "orvane " ORVANE_VERSION "\n";
-        return 0;
-    }
+    if (settings.help) return Print(cli::HelpText());
+    if (settings.version) return Print("orvane " ORVANE_VERSION "\n");
     if (settings.macro) return RunMacro(settings);
     return settings.batchFile ? RunBatch(settings) : RunSingle(settings);
 }

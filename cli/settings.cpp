@@ -15,26 +15,6 @@ namespace {
 // More worker threads than this only cost memory.
 constexpr int kMaxJobs = 256;
 
-struct NamedColor {
-    std::string_view name;
-    COLORREF color;
-};
-
-// The designer's colour list: the standard colours and the extended ones.
-constexpr std::array kColors = {
-    NamedColor{"black", ORVANE_RGB(0, 0, 0)},          NamedColor{"maroon", ORVANE_RGB(0x80, 0, 0)},
-    NamedColor{"green", ORVANE_RGB(0, 0x80, 0)},       NamedColor{"olive", ORVANE_RGB(0x80, 0x80, 0)},
-    NamedColor{"navy", ORVANE_RGB(0, 0, 0x80)},        NamedColor{"purple", ORVANE_RGB(0x80, 0, 0x80)},
-    NamedColor{"teal", ORVANE_RGB(0, 0x80, 0x80)},     NamedColor{"gray", ORVANE_RGB(0x80, 0x80, 0x80)},
-    NamedColor{"grey", ORVANE_RGB(0x80, 0x80, 0x80)},  NamedColor{"silver", ORVANE_RGB(0xC0, 0xC0, 0xC0)},
-    NamedColor{"red", ORVANE_RGB(0xFF, 0, 0)},         NamedColor{"lime", ORVANE_RGB(0, 0xFF, 0)},
-    NamedColor{"yellow", ORVANE_RGB(0xFF, 0xFF, 0)},   NamedColor{"blue", ORVANE_RGB(0, 0, 0xFF)},
-    NamedColor{"fuchsia", ORVANE_RGB(0xFF, 0, 0xFF)},  NamedColor{"aqua", ORVANE_RGB(0, 0xFF, 0xFF)},
-    NamedColor{"white", ORVANE_RGB(0xFF, 0xFF, 0xFF)}, NamedColor{"moneygreen", ORVANE_RGB(0xC0, 0xDC, 0xC0)},
-    NamedColor{"skyblue", ORVANE_RGB(0xA6, 0xCA, 0xF0)}, NamedColor{"cream", ORVANE_RGB(0xFF, 0xFB, 0xF0)},
-    NamedColor{"medgray", ORVANE_RGB(0xA0, 0xA0, 0xA4)},
-};
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -61,19 +41,6 @@ uint32_t Settings::Options() const {
 }
 
 uint32_t Settings::CodePage() const { return codePage.value_or(platform::GetACP()); }
-
-std::optional<COLORREF> ParseColor(std::string_view text) {
-    if (text.size() == 7 && text[0] == '#') {
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
-        if (ec != std::errc() || end != text.data() + 7) return std::nullopt;
-        return ORVANE_RGB(value >> 16, value >> 8, value);
-    }
-    const std::string name = Lower(text);
-    for (const auto& entry : kColors)
-        if (entry.name == name) return entry.color;
-    return std::nullopt;
-}
 
 std::optional<Format> FormatFromPath(std::string_view path) {
     const auto dot = path.rfind('.');
@@ -133,12 +100,16 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--utf8") {
             if (inlineValue) return fail("--utf8 takes no value");
             s.codePage = platform::kCodePageUtf8;
+        } else if (name == "--allow-empty") {
+            flagError = flag(s.allowEmpty);
+        } else if (name == "--strict") {
+            flagError = flag(s.strict);
         } else {
             constexpr std::array kValued = {"-o",    "--output",       "--input",         "--batch", "--format",
                                             "--level", "--module-width", "--module-height", "--ratio", "--rows",
                                             "--columns", "--dpi",        "--color",         "--colour", "--rotate",
                                             "--codepage", "--macro-file-name", "--macro-file-id", "--png-level",
-                                            "-j", "--jobs"};
+                                            "-j", "--jobs", "--preview-size"};
             if (std::ranges::find(kValued, name) == kValued.end())
                 return fail("unknown option '" + std::string(arg) + "' (see orvane --help)");
             std::string_view value;
@@ -191,6 +162,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             } else if (name == "--png-level") {
                 bad = number(s.pngLevel, 0, platform::kPngSmallestLevel,
                              "use 0 (no compression), 1 (fastest) to 9 (smallest files)");
+            } else if (name == "--preview-size") {
+                const auto x = value.find('x');
+                const auto width = ParseInt(value.substr(0, x), 1, 32767);
+                const auto height = x == std::string_view::npos ? std::nullopt : ParseInt(value.substr(x + 1), 1, 32767);
+                if (!width || !height)
+                    return fail("bad value '" + std::string(value) +
+                                "' for --preview-size: use WIDTHxHEIGHT in screen pixels, e.g. 494x388");
+                s.previewWidth = *width;
+                s.previewHeight = *height;
             } else if (name == "--color" || name == "--colour") {
                 const auto color = ParseColor(value);
                 if (!color)
@@ -244,6 +224,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (!s.macro && (s.macroFileName || !s.macroFileId.empty()))
         return fail(std::string(s.macroFileName ? "--macro-file-name" : "--macro-file-id") + " needs --macro");
     if (s.macro && s.batchFile) return fail("--macro and --batch cannot be combined");
+    if (!s.format && s.output == "-") s.format = Format::Png;  // a picture on a pipe: the common kind
     if (!s.format) {
         s.format = FormatFromPath(s.output);
         if (!s.format)
@@ -253,7 +234,43 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     return {s, {}};
 }
 
+std::string HelpTemplate();
+
+std::string UsageText() {
+    const std::string help = HelpText();
+    return help.substr(0, help.find("\n\n") + 1);
+}
+
+// The colour names of the shared list, lower case without spaces, wrapped under the option.
+std::string ColourNames() {
+    std::string text;
+    std::size_t column = 35;  // where "{colours}" stands in its line
+    for (const auto& entry : picture::NamedColors()) {
+        std::string name;
+        for (const char c : entry.name)
+            if (c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!text.empty()) {
+            if (column + name.size() + 2 > 78) {
+                text += ",\n                        ";
+                column = 24;
+            } else {
+                text += ", ";
+                column += 2;
+            }
+        }
+        text += name;
+        column += name.size();
+    }
+    return text;
+}
+
 std::string HelpText() {
+    std::string help = HelpTemplate();
+    const auto at = help.find("{colours}");
+    return help.replace(at, 9, ColourNames());
+}
+
+std::string HelpTemplate() {
     return R"(Usage: orvane [options] [TEXT] -o FILE
   or:  orvane [options] --batch FILE -o PATTERN
 
@@ -262,8 +279,10 @@ writes it as an enhanced metafile, bitmap, SVG or PNG picture. The text is read
 as UTF-8. The settings and defaults are those of the Valdeen designer.
 
 Output:
-  -o, --output FILE     the picture to write; "-" writes to standard output
-  --format FORMAT       emf, bmp, svg or png (default: from FILE's extension)
+  -o, --output FILE     the picture to write; "-" writes to standard output;
+                        a device, FIFO or symlink is written, never replaced
+  --format FORMAT       emf, bmp, svg or png (default: from FILE's extension,
+                        png for standard output)
   --dpi N               output resolution, 1 to 9999 (default 300)
   --png-level N         PNG compression, 0 (none) to 9 (smallest files);
                         1 is the fastest (default 1)
@@ -289,6 +308,9 @@ Text:
                         file name carried by every segment (printable ASCII)
   --macro-file-id ID    file ID as groups of three digits 000-899, e.g. 017053
                         (default: derived from the text)
+  --allow-empty         make a symbol of an empty text (refused otherwise)
+  --strict              treat warnings (characters outside the code page) as
+                        errors
 
 Symbol:
   --level L             error-correction level: auto or 0 to 8 (default auto)
@@ -300,9 +322,9 @@ Symbol:
   --columns N           data columns, 1 to 30, or 0 for automatic (default 0)
   --truncated           truncated symbol (no right row indicators, short stop)
   --fit-height          stretch the rows to the designer's preview height
-  --color C             bar colour: #RRGGBB or black, maroon, green, olive, navy,
-                        purple, teal, gray, silver, red, lime, yellow, blue,
-                        fuchsia, aqua, white, moneygreen, skyblue, cream, medgray
+  --preview-size WxH    the designer's preview area in screen pixels, which
+                        limits the row height (default 494x388)
+  --color C             bar colour: #RRGGBB or {colours}
   --rotate R            none, left, right or 180 (default none)
 
   -h, --help            show this help

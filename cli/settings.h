@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/colors.h"
+#include "picture/picture.h"
 #include "platform/gdi.h"
 #include "platform/png_file.h"
 
 namespace cli {
 
-enum class Format { Emf, Bmp, Svg, Png };
+using picture::Format;
 
 // Defaults are the designer's: automatic level, module 2 x 2 screen pixels, row ratio 8,
 // automatic rows and columns, black, no rotation, 300 dpi.
@@ -38,6 +40,11 @@ struct Settings {
     int dpi = 300;
     int pngLevel = platform::kPngFastestLevel;  // --png-level: zlib's 0 to 9
     int jobs = 0;                               // -j/--jobs: pictures made at once; 0 = one per core
+    // The area the designer's preview measures in, in screen pixels (--preview-size).
+    int previewWidth = picture::kDesignedScreen.areaWidth;
+    int previewHeight = picture::kDesignedScreen.areaHeight;
+    bool allowEmpty = false;  // --allow-empty: an empty text makes a symbol
+    bool strict = false;      // --strict: warnings are errors
     std::optional<uint32_t> codePage;  // --codepage; otherwise the system's ANSI code page
     bool macro = false;                        // --macro: a Macro PDF417 set, one picture per segment
     std::optional<std::string> macroFileName;  // --macro-file-name
@@ -61,12 +68,15 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // A colour name of the designer's list (black, maroon, ..., skyblue) or #RRGGBB.
-std::optional<COLORREF> ParseColor(std::string_view text);
+inline std::optional<COLORREF> ParseColor(std::string_view text) { return picture::ColorByName(text); }
 
 // The format named by a file's extension (.emf .bmp .svg .png, any case).
 std::optional<Format> FormatFromPath(std::string_view path);
 
 // The text of --help, with examples.
 std::string HelpText();
+
+// The usage lines at the top of HelpText, shown when orvane is run without arguments.
+std::string UsageText();
 
 }  // namespace cli

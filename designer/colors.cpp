@@ -2,42 +2,22 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QStylePainter>
 
+#include "picture/colors.h"
+
 namespace valdeen {
 
 namespace {
 
-constexpr TColor Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
-
-constexpr std::array kColors{
-    // Standard colours.
-    NamedColor{Rgb(0, 0, 0), "Black"},
-    NamedColor{Rgb(128, 0, 0), "Maroon"},
-    NamedColor{Rgb(0, 128, 0), "Green"},
-    NamedColor{Rgb(128, 128, 0), "Olive"},
-    NamedColor{Rgb(0, 0, 128), "Navy"},
-    NamedColor{Rgb(128, 0, 128), "Purple"},
-    NamedColor{Rgb(0, 128, 128), "Teal"},
-    NamedColor{Rgb(128, 128, 128), "Gray"},
-    NamedColor{Rgb(192, 192, 192), "Silver"},
-    NamedColor{Rgb(255, 0, 0), "Red"},
-    NamedColor{Rgb(0, 255, 0), "Lime"},
-    NamedColor{Rgb(255, 255, 0), "Yellow"},
-    NamedColor{Rgb(0, 0, 255), "Blue"},
-    NamedColor{Rgb(255, 0, 255), "Fuchsia"},
-    NamedColor{Rgb(0, 255, 255), "Aqua"},
-    NamedColor{Rgb(255, 255, 255), "White"},
-    // Extended colours.
-    NamedColor{Rgb(192, 220, 192), "Money Green"},
-    NamedColor{Rgb(166, 202, 240), "Sky Blue"},
-    NamedColor{Rgb(255, 251, 240), "Cream"},
-    NamedColor{Rgb(160, 160, 164), "Medium Gray"},
-    // System colours, by platform index.
+// The system colours, by platform index; the list shows them after the named colours that the
+// tool shares.
+constexpr std::array kSystemColors{
     NamedColor{SystemColor(0), "Scroll Bar"},
     NamedColor{SystemColor(1), "Background"},
     NamedColor{SystemColor(2), "Active Caption"},
@@ -140,7 +120,16 @@ COLORREF ColorToRGB(TColor color, const QPalette& palette) {
     return ORVANE_RGB(c.red(), c.green(), c.blue());
 }
 
-std::span<const NamedColor> ColorListEntries() { return kColors; }
+std::span<const NamedColor> ColorListEntries() {
+    static const std::vector<NamedColor> entries = [] {
+        std::vector<NamedColor> all;
+        for (const picture::NamedColor& named : picture::NamedColors())
+            all.push_back(NamedColor{named.color, named.name.data()});
+        all.insert(all.end(), kSystemColors.begin(), kSystemColors.end());
+        return all;
+    }();
+    return entries;
+}
 
 void ColorSwatchDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -155,7 +144,7 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
     // object tree (as a child of this box) rather than to a member.
     setItemDelegate(std::make_unique<ColorSwatchDelegate>(this).release());
     setIconSize(kSwatchSize);
-    for (const NamedColor& entry : kColors) addItem(QString::fromLatin1(entry.name), QVariant::fromValue(entry.value));
+    for (const NamedColor& entry : ColorListEntries()) addItem(QString::fromLatin1(entry.name), QVariant::fromValue(entry.value));
 }
 
 TColor TColorBox::Selected() const {

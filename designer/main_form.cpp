@@ -30,9 +30,6 @@
 #include "platform/codepage.h"
 #include "orvane/orvane.h"
 #include "painter_device.h"
-#include "platform/bmp_file.h"
-#include "platform/memory_bitmap.h"
-#include "platform/svg_recorder.h"
 #include "services.h"
 
 #ifndef VALDEEN_VERSION
@@ -540,36 +537,21 @@ void TfrmMain::Button1Click() {
     if (DeclineOutputWhileRefused()) return;
     const int32_t dpi = GetOutputDpi();
     const int count = OutputCount();
-    // Exactly black (not a system colour that looks black) makes a monochrome bitmap.
-    const int bitsPerPixel = clBox1.Selected() == clBlack ? 1 : 24;
     std::vector<OutputGeometry> geometries;
-    for (int segment = 0; segment < count; ++segment) {
-        const OutputGeometry geometry = PrepareOutput(dpi, segment);
-        const int64_t bytes = BitmapBytes(geometry.Width(), geometry.Height(), bitsPerPixel);
-        if (bytes > kMaxBitmapBytes)
-            throw EOutputError(QStringLiteral("在 %1 dpi 下位图将有 %2 × %3 像素，需要 %4 MB 内存，超过了 %5 MB 的上限。"
-                                              "请降低输出精度或Bar宽、Bar高。")
-                                   .arg(dpi)
-                                   .arg(geometry.Width())
-                                   .arg(geometry.Height())
-                                   .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
-                                   .arg(kMaxBitmapBytes / (1024 * 1024)));
-        geometries.push_back(geometry);
-    }
+    for (int segment = 0; segment < count; ++segment)
+        geometries.push_back(PrepareOutput(dpi, picture::Format::Bmp, segment));
     const QString path = ExecuteSaveDialog(QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("bmp"));
     if (path.isEmpty()) return;
     const QStringList paths = OutputPaths(path, count);
     // The area behind the closed dialog repaints first.
     QCoreApplication::processEvents();
-    for (int segment = 0; segment < paths.size(); ++segment) {
-        const OutputGeometry& geometry = geometries[static_cast<std::size_t>(segment)];
-        platform::MemoryBitmap bitmap(geometry.Width(), geometry.Height(), bitsPerPixel);  // white
-        DrawOutput(bitmap, geometry, kOutputMargin, segment);
-        // The file with the resolution in its pixels-per-metre fields.
-        const std::vector<uint8_t> file = platform::EncodeBmp(bitmap, dpi);
-        WriteOutputFile(paths[segment],
-                        QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
-    }
+    // The bitmap file with the resolution in its pixels-per-metre fields; monochrome for
+    // exactly black bars.
+    const auto WriteBitmapFile = [this, &paths, &geometries](int segment, int32_t resolution) {
+        WriteOutputFile(paths[segment], RenderOutput(geometries[static_cast<std::size_t>(segment)], resolution,
+                                                     picture::Format::Bmp, segment));
+    };
+    for (int segment = 0; segment < paths.size(); ++segment) WriteBitmapFile(segment, dpi);
 }
 
 void TfrmMain::Button2Click() {
@@ -584,7 +566,7 @@ void TfrmMain::Button2Click() {
         const std::optional<OutputMetafile> picture = BuildMetafile(dpi, segment);
         if (!picture) return;
         QCoreApplication::processEvents();
-        WriteOutputFile(paths[segment], WriteMetafile(picture->metafile, dpi));
+        WriteOutputFile(paths[segment], picture->bytes);
     }
 }
 
@@ -597,16 +579,13 @@ void TfrmMain::Button3Click() {
     const std::optional<OutputMetafile> picture = BuildMetafile(dpi, shown);
     if (!picture) return;
     QCoreApplication::processEvents();
-    const QByteArray metafile = WriteMetafile(picture->metafile, dpi);
     // The same picture as SVG, for programs that read no metafiles from the clipboard.
-    platform::SvgRecorder svg(picture->geometry.Width(), picture->geometry.Height(), dpi);
-    DrawOutput(svg, picture->geometry, kOutputMargin, shown);
-    const std::string document = svg.Document();
+    const QByteArray svg = RenderOutput(picture->geometry, dpi, picture::Format::Svg, shown);
 
     auto content = std::make_unique<QMimeData>();
-    content->setData(QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\""), metafile);
-    content->setData(QStringLiteral("image/x-emf"), metafile);
-    content->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(document));
+    content->setData(QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\""), picture->bytes);
+    content->setData(QStringLiteral("image/x-emf"), picture->bytes);
+    content->setData(QStringLiteral("image/svg+xml"), svg);
     QGuiApplication::clipboard()->setMimeData(content.release());  // the clipboard takes it
 
     ShowMessage({QStringLiteral("通知"),
@@ -630,7 +609,9 @@ void TfrmMain::Button4Click() {
     printer.setDocName(QStringLiteral("PDF417条码"));  // the job's title in the print queue
     const int32_t dpi = printer.logicalDpiX();
     std::vector<OutputGeometry> geometries;
-    for (int segment = 0; segment < OutputCount(); ++segment) geometries.push_back(PrepareOutput(dpi, segment));
+    // The printer takes vector drawing: no pixel buffer to limit.
+    for (int segment = 0; segment < OutputCount(); ++segment)
+        geometries.push_back(PrepareOutput(dpi, picture::Format::Emf, segment));
     QPainter painter;
     if (!painter.begin(&printer))
         throw EOutputError(QStringLiteral("无法在打印机“%1”上开始打印。").arg(info.printerName()));
@@ -644,11 +625,11 @@ void TfrmMain::Button4Click() {
         if (segment > 0 && !printer.newPage())
             throw EOutputError(QStringLiteral("无法在打印机“%1”上开始新的一页。").arg(info.printerName()));
         PainterDevice device(painter);
-        try {
-            DrawOutput(device, geometries[segment], PrinterMargin(dpi), static_cast<int>(segment));
-        } catch (const EOutputError&) {
+        picture::Failure failure;
+        if (!picture::Draw(device, OutputSymbol(static_cast<int>(segment)), geometries[segment], PrinterMargin(dpi),
+                           failure)) {
             printer.abort();  // no page with missing bars
-            throw;
+            RaiseOutputError(failure, *FPreview, dpi);
         }
     }
 }
@@ -668,95 +649,40 @@ int32_t TfrmMain::ScreenDpi() const {
     return dpi > 0 ? dpi : 96;
 }
 
-OutputGeometry TfrmMain::PrepareOutput(int32_t dpi, int segment) {
-    const int32_t screenDpi = ScreenDpi();
-    const int64_t moduleWidth = ScaleLength(dpi, FPreview->BarWidth(), screenDpi);
-    const int64_t moduleHeight = ScaleLength(dpi, FPreview->BarHeight(), screenDpi);
-    // The module height counts only when neither a ratio nor the fitted height sets the rows.
-    const uint32_t options = FPreview->Options();
-    const bool heightUsed = ((options >> ORVANE_RATIO_SHIFT) & 0xFu) == 0 && (options & ORVANE_OPT_FIT_HEIGHT) == 0;
-    if (moduleWidth < 1 || (heightUsed && moduleHeight < 1))
-        throw EOutputError(QStringLiteral("在 %1 dpi 下模块不足一个像素（Bar宽 %2、Bar高 %3 个屏幕像素），"
-                                          "无法生成条码图片。请提高输出精度。")
-                               .arg(dpi)
-                               .arg(FPreview->BarWidth())
-                               .arg(FPreview->BarHeight()));
-    // The preview's size, its 8-pixel margin included, is the copy's measurement area.
-    const int64_t width = ScaleLength(dpi, FPreview->width(), screenDpi);
-    const int64_t height = ScaleLength(dpi, FPreview->height(), screenDpi);
-    CheckPictureSize(width, height, dpi);
+picture::Symbol TfrmMain::OutputSymbol(int segment) {
+    return SymbolOf(*FPreview, segment, clBox1.Selected(), palette());
+}
 
+OutputGeometry TfrmMain::PrepareOutput(int32_t dpi, picture::Format format, int segment) {
+    // The preview's own area and the screen it is measured on; the picture module measures
+    // there, then with every setting scaled at once, so no half-set copy is ever measured.
+    const RECT area = FPreview->MeasurementArea();
+    const picture::Screen screen{ScreenDpi(), area.right, area.bottom};
     OutputGeometry geometry;
-    {
-        const std::unique_ptr<TPDF417> copy =
-            CreateScaledCopy(static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight));
-        copy->SetWidth(static_cast<int>(width));
-        copy->SetHeight(static_cast<int>(height));
-        if (segment > 0)
-            copy->SetSegment(segment);  // measures that segment
-        else
-            copy->Measure();  // a refusal shows its message; the output goes on with the rectangle left
-        geometry = {static_cast<int32_t>(moduleWidth), static_cast<int32_t>(moduleHeight), copy->SymbolRect()};
-    }
-    if (geometry.Width() <= 2 * kOutputMargin || geometry.Height() <= 2 * kOutputMargin)
-        throw EOutputError(
-            QStringLiteral("在 %1 dpi 下条码没有面积，无法生成条码图片。请提高输出精度或Bar高。").arg(dpi));
-    CheckPictureSize(geometry.Width(), geometry.Height(), dpi);
+    picture::Failure failure;
+    if (!picture::Measure(OutputSymbol(segment), screen, dpi, format, geometry, failure))
+        RaiseOutputError(failure, *FPreview, dpi);
     return geometry;
 }
 
-std::unique_ptr<TPDF417> TfrmMain::CreateScaledCopy(int32_t moduleWidth, int32_t moduleHeight) {
-    // No parent: the copy measures within its own size and is never shown.
-    auto copy = std::make_unique<TPDF417>();
-    copy->SetBarColor(FPreview->BarColor());
-    copy->SetBarParam(0, moduleWidth);
-    copy->SetBarParam(1, moduleHeight);
-    copy->SetBarParam(2, FPreview->BarRows());
-    copy->SetBarParam(3, FPreview->BarColumns());
-    copy->SetOptions(FPreview->Options());
-    copy->ShareMacroSet(*FPreview);
-    copy->SetData(FPreview->Data());
-    return copy;
+QByteArray TfrmMain::RenderOutput(const OutputGeometry& geometry, int32_t dpi, picture::Format format, int segment) {
+    const QScreen* shown = screen();
+    const platform::ReferenceDevice reference =
+        shown != nullptr ? ScreenReference(*shown) : picture::kNominalScreen;
+    std::vector<uint8_t> bytes;
+    picture::Failure failure;
+    if (!picture::Render(OutputSymbol(segment), geometry, dpi, format, reference, bytes, failure))
+        RaiseOutputError(failure, *FPreview, dpi);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 std::optional<TfrmMain::OutputMetafile> TfrmMain::BuildMetafile(int32_t dpi, int segment) {
-    const OutputGeometry geometry = PrepareOutput(dpi, segment);
+    const OutputGeometry geometry = PrepareOutput(dpi, picture::Format::Emf, segment);
     try {
-        const QScreen* shown = screen();
-        if (shown == nullptr) return std::nullopt;
-        const platform::ReferenceDevice reference = ScreenReference(*shown);
-        platform::EmfRecorder recorder(reference, MetafileFrame(geometry.Width(), geometry.Height(), reference));
-        DrawOutput(recorder, geometry, kOutputMargin, segment);
-        std::optional<platform::Metafile> metafile = recorder.Close();
-        if (!metafile) return std::nullopt;
-        return OutputMetafile{std::move(*metafile), geometry};
-    } catch (const std::exception&) {
+        return OutputMetafile{RenderOutput(geometry, dpi, picture::Format::Emf, segment), geometry};
+    } catch (const EOutputError&) {
         return std::nullopt;  // a failed recording makes no output and shows nothing
     }
-}
-
-QByteArray TfrmMain::WriteMetafile(const platform::Metafile& metafile, int32_t dpi) {
-    return RescaledMetafileBytes(metafile, dpi);
-}
-
-void TfrmMain::DrawOutput(platform::DeviceContext& device, const OutputGeometry& geometry, int32_t offset,
-                          int segment) {
-    RECT bounds = geometry.rect;
-    OffsetRect(&bounds, offset, offset);
-    const QString& text = FPreview->Data();
-    // The colour selected in the list, system colours resolved; the result is not examined.
-    const COLORREF color = ColorToRGB(clBox1.Selected(), palette());
-    if (const auto& set = FPreview->MacroSet()) {
-        orvane::DrawMacroSegment(device.handle(), *set, static_cast<std::size_t>(segment), bounds, nullptr,
-                                 geometry.moduleWidth, geometry.moduleHeight, color);
-    } else {
-        DrawPDF417(device.handle(), reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr,
-                   geometry.moduleWidth, geometry.moduleHeight, FPreview->BarRows(), FPreview->BarColumns(), color,
-                   FPreview->Options());
-    }
-    // The device knows when a fill failed (out of memory): a picture with missing bars is an
-    // error, never an output.
-    if (device.failed()) throw EOutputError(QStringLiteral("绘制条码时出错（内存不足），图片缺少条，未生成输出。"));
 }
 
 int TfrmMain::OutputCount() const { return FPreview ? std::max(1, FPreview->SegmentCount()) : 1; }

@@ -20,7 +20,6 @@
 #include "controls.h"
 #include "outputs.h"
 #include "pdf417_control.h"
-#include "platform/metafile.h"
 
 namespace valdeen {
 
@@ -77,9 +76,9 @@ private:
     bool CheckFirstStart();
     void OpenHomePage();
 
-    // A metafile made for an output, with the geometry it was drawn at.
+    // A metafile made for an output (its header stating the resolution), with its geometry.
     struct OutputMetafile {
-        platform::Metafile metafile;
+        QByteArray bytes;
         OutputGeometry geometry;
     };
     // The resolution typed in Edit6, 300 when it is empty; raises for text that is not a
@@ -87,20 +86,18 @@ private:
     int32_t GetOutputDpi();
     // The logical resolution of the form's screen: what the preview's pixels are measured in.
     int32_t ScreenDpi() const;
-    // Module sizes and output rectangle at `dpi`, measured on a scaled copy of the preview.
-    // Raises EOutputError when the resolution makes no picture or one too large.
-    OutputGeometry PrepareOutput(int32_t dpi, int segment = 0);
-    // A parentless preview with the given module sizes and the live preview's other settings.
-    std::unique_ptr<TPDF417> CreateScaledCopy(int32_t moduleWidth, int32_t moduleHeight);
-    // The symbol recorded at `dpi` with the screen as reference device; nothing when the
-    // recording fails.
+    // The preview's settings, or segment `segment` of its Macro PDF417 set, with the colour
+    // selected in clBox1.
+    picture::Symbol OutputSymbol(int segment);
+    // Module sizes and picture size at `dpi`, measured as the preview measures with every
+    // setting scaled. Raises EOutputError when the resolution makes no picture or one too large
+    // for `format`.
+    OutputGeometry PrepareOutput(int32_t dpi, picture::Format format, int segment = 0);
+    // The file's bytes in `format` (a metafile on the screen as reference device); raises
+    // EOutputError when drawing fails.
+    QByteArray RenderOutput(const OutputGeometry& geometry, int32_t dpi, picture::Format format, int segment = 0);
+    // The symbol recorded at `dpi`; nothing when the recording fails.
     std::optional<OutputMetafile> BuildMetafile(int32_t dpi, int segment = 0);
-    // The metafile's bytes with the header stating `dpi`.
-    QByteArray WriteMetafile(const platform::Metafile& metafile, int32_t dpi);
-    // The one drawing call of every output: the symbol (or segment `segment` of a Macro PDF417
-    // set) at the output rectangle moved by (offset, offset). Raises EOutputError when a fill on
-    // `device` failed: bars are missing.
-    void DrawOutput(platform::DeviceContext& device, const OutputGeometry& geometry, int32_t offset, int segment = 0);
     // Segments a file output writes: 1 for a single symbol.
     int OutputCount() const;
     // The file of segment `segment` (0-based) of an output of `count` files: the chosen path

@@ -5,24 +5,76 @@
 #include <string>
 
 #include <QFile>
+#include <QPalette>
 #include <QScreen>
 
-#include "platform/atomic_file.h"
+#include "colors.h"
+#include "orvane/orvane.h"
+#include "macro_pdf417.h"
+#include "pdf417_control.h"
+#include "platform/output_file.h"
 
 namespace valdeen {
 
-int64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel) {
-    return (width * bitsPerPixel + 31) / 32 * 4 * height;
+picture::Symbol SymbolOf(const TPDF417& preview, int segment, TColor color, const QPalette& palette) {
+    const COLORREF rgb = ColorToRGB(color, palette);
+    picture::Drawer draw;
+    if (std::shared_ptr<const orvane::TMacroSet> set = preview.MacroSet()) {
+        draw = [set, segment, rgb](HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight) {
+            return orvane::DrawMacroSegment(dc, *set, static_cast<std::size_t>(segment), bounds, nullptr, moduleWidth,
+                                            moduleHeight, rgb);
+        };
+    } else {
+        // The library's DrawPDF417, as the preview draws: the code page is the one it loaded with.
+        draw = [text = preview.Data(), rows = preview.BarRows(), columns = preview.BarColumns(), rgb,
+                options = preview.Options()](HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight) {
+            return DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, moduleWidth,
+                              moduleHeight, rows, columns, rgb, options);
+        };
+    }
+    return picture::Symbol{std::move(draw), preview.BarWidth(), preview.BarHeight(), preview.Options(), rgb,
+                           IsSystemColor(color)};
 }
 
-void CheckPictureSize(int64_t width, int64_t height, int32_t dpi) {
-    if (width <= kMaxOutputSide && height <= kMaxOutputSide) return;
-    throw EOutputError(QStringLiteral("在 %1 dpi 下条码图片将有 %2 × %3 像素，超过了每边 %4 像素的上限。"
-                                      "请降低输出精度或Bar宽、Bar高。")
-                           .arg(dpi)
-                           .arg(width)
-                           .arg(height)
-                           .arg(kMaxOutputSide));
+void RaiseOutputError(const picture::Failure& failure, const TPDF417& preview, int32_t dpi) {
+    const QString lower = QStringLiteral("请降低输出精度或Bar宽、Bar高。");
+    switch (failure.kind) {
+        case picture::Failure::kModuleBelowPixel:
+            throw EOutputError(QStringLiteral("在 %1 dpi 下模块不足一个像素（Bar宽 %2、Bar高 %3 个屏幕像素），"
+                                              "无法生成条码图片。请提高输出精度。")
+                                   .arg(dpi)
+                                   .arg(preview.BarWidth())
+                                   .arg(preview.BarHeight()));
+        case picture::Failure::kNoArea:
+            throw EOutputError(
+                QStringLiteral("在 %1 dpi 下条码没有面积，无法生成条码图片。请提高输出精度或Bar高。").arg(dpi));
+        case picture::Failure::kTooLarge:
+            throw EOutputError(QStringLiteral("在 %1 dpi 下条码图片将有 %2 × %3 像素，超过了每边 %4 像素的上限。")
+                                   .arg(dpi)
+                                   .arg(failure.width)
+                                   .arg(failure.height)
+                                   .arg(picture::kMaxSide) +
+                               lower);
+        case picture::Failure::kTooManyBytes: {
+            // Only 24-bit pictures reach the limit: a 1-bit one of the largest side stays below.
+            const int64_t bytes = picture::BitmapBytes(failure.width, failure.height, 24);
+            throw EOutputError(QStringLiteral("在 %1 dpi 下位图将有 %2 × %3 像素，需要 %4 MB 内存，超过了 %5 MB 的上限。")
+                                   .arg(dpi)
+                                   .arg(failure.width)
+                                   .arg(failure.height)
+                                   .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+                                   .arg(picture::kMaxBitmapBytes / (1024 * 1024)) +
+                               lower);
+        }
+        case picture::Failure::kLibrary:
+            // The preview shows these settings, so the library took them at screen size.
+            throw EOutputError(QStringLiteral("条码尺寸不够编码指定的数据。"));
+        case picture::Failure::kDevice:
+            throw EOutputError(QStringLiteral("绘制条码时出错（内存不足），图片缺少条，未生成输出。"));
+        case picture::Failure::kNone:
+            break;
+    }
+    throw EOutputError(QStringLiteral("无法生成条码图片：%1").arg(QString::fromStdString(failure.detail)));
 }
 
 platform::ReferenceDevice ScreenReference(const QScreen& screen) {
@@ -40,26 +92,10 @@ platform::ReferenceDevice ScreenReference(const QScreen& screen) {
             static_cast<int32_t>(std::lround(heightMm))};
 }
 
-RECT MetafileFrame(int32_t width, int32_t height, const platform::ReferenceDevice& reference) {
-    auto hundredths = [](int64_t pixels, int64_t millimetres, int64_t devicePixels) {
-        return static_cast<int32_t>(std::lround(static_cast<double>(pixels * millimetres * 100) / devicePixels));
-    };
-    return RECT{0, 0, hundredths(width, reference.widthMillimetres, reference.widthPixels),
-                hundredths(height, reference.heightMillimetres, reference.heightPixels)};
-}
-
-QByteArray RescaledMetafileBytes(const platform::Metafile& metafile, int32_t dpi) {
-    platform::Metafile rescaled = metafile;
-    std::string error;
-    if (!rescaled.RescaleHeader(dpi, error)) throw EOutputError(QString::fromStdString(error));
-    const auto bytes = rescaled.bytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 void WriteOutputFile(const QString& path, const QByteArray& bytes) {
     std::string error;
     const std::span data(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-    if (!platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), data, error))
+    if (!platform::WriteOutputFile(QFile::encodeName(path).toStdString(), data, error))
         throw EFCreateError(QString::fromStdString(error));
 }
 

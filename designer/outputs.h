@@ -1,72 +1,57 @@
-// The pieces of the designer's four outputs that do not need the form: scaling from screen
-// pixels to an output resolution, the limits of a picture, the metafile's reference device
-// and frame, and the header rescale that states the output resolution.
+// The pieces of the designer's four outputs that do not need the form: the preview's settings
+// as the shared picture module takes them, its failures in the designer's words, the screen as
+// a metafile's reference device, and writing a file.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include <QByteArray>
 #include <QString>
 
 #include "errors.h"
+#include "picture/picture.h"
 #include "platform/emf_recorder.h"
 #include "platform/gdi.h"
-#include "platform/metafile.h"
-#include "platform/output_scale.h"
 
+class QPalette;
 class QScreen;
 
 namespace valdeen {
+
+class TPDF417;
 
 // An output that cannot be made at the asked resolution: no picture, or one too large.
 class EOutputError : public Exception {
     using Exception::Exception;
 };
 
-// Largest picture the outputs make, in output pixels on either side.
-inline constexpr int32_t kMaxOutputSide = 32767;
-// Largest pixel buffer a bitmap output allocates (the file's bytes take as much again).
-inline constexpr int64_t kMaxBitmapBytes = 128LL * 1024 * 1024;
 // The bars start this far inside a bitmap or metafile.
-inline constexpr int32_t kOutputMargin = 4;
+inline constexpr int32_t kOutputMargin = picture::kMargin;
 
-// Screen pixels to output pixels, the rule the command-line tool shares.
-using platform::ScaleLength;
+// Screen pixels to output pixels and the metafile frame: the rules the command-line tool shares.
+using picture::MetafileFrame;
+using picture::ScaleLength;
 
-// Module sizes and the output rectangle (0, 0, symbol width + 8, symbol height + 8) at one
-// resolution.
-struct OutputGeometry {
-    int32_t moduleWidth = 0;
-    int32_t moduleHeight = 0;
-    RECT rect{0, 0, 0, 0};
-    int32_t Width() const { return rect.right - rect.left; }
-    int32_t Height() const { return rect.bottom - rect.top; }
-};
+// The output geometry: module sizes and picture size in output pixels.
+using OutputGeometry = picture::Geometry;
 
 // The printer's margin: a quarter inch, dpi / 4 truncated.
 constexpr int32_t PrinterMargin(int32_t dpi) { return dpi / 4; }
 
-// Bytes of pixels of a bitmap (rows padded to 4 bytes).
-int64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel);
+// The preview's symbol (segment `segment` of its Macro PDF417 set, if it shows one) as the
+// picture module takes it, with `color` the entry selected in the colour list, resolved through
+// `palette`.
+picture::Symbol SymbolOf(const TPDF417& preview, int segment, uint32_t color, const QPalette& palette);
 
-// Raises EOutputError unless a picture of width x height fits kMaxOutputSide.
-void CheckPictureSize(int64_t width, int64_t height, int32_t dpi);
+// Raises EOutputError with the designer's message for `failure` at `dpi`.
+[[noreturn]] void RaiseOutputError(const picture::Failure& failure, const TPDF417& preview, int32_t dpi);
 
 // The screen as the metafile's reference device: its size in device pixels and millimetres.
 // A screen that reports no physical size is taken at its logical resolution.
 platform::ReferenceDevice ScreenReference(const QScreen& screen);
 
-// The metafile frame of a w x h pixel picture on `reference`, in 0.01 mm, rounded.
-RECT MetafileFrame(int32_t width, int32_t height, const platform::ReferenceDevice& reference);
-
-// The metafile's bytes with its header restating `dpi` as the reference device's resolution
-// (szlDevice scaled, rclFrame's right and bottom divided). Raises EOutputError when the header
-// cannot state it.
-QByteArray RescaledMetafileBytes(const platform::Metafile& metafile, int32_t dpi);
-
-// Writes `bytes` to `path`, replacing the file only when complete; raises EFCreateError with
-// the reason when it cannot.
+// Writes `bytes` to `path`, replacing a regular file only when complete and writing anything
+// else (a device, a FIFO) in place; raises EFCreateError with the reason when it cannot.
 void WriteOutputFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace valdeen

@@ -59,14 +59,17 @@ std::shared_ptr<const orvane::TMacroSet> TPDF417::SplitData() const {
 
 QWidget* TPDF417::OwnerWindow() { return parentWidget() != nullptr ? window() : nullptr; }
 
-bool TPDF417::Measure() {
+RECT TPDF417::MeasurementArea() const {
     if (const QWidget* parent = parentWidget()) {
         // A scroll box's client counts with its visible size, not the scrolled area.
         const QSize client = TScrollBox::VisibleSize(*parent);
-        FSymbolRect = RECT{0, 0, client.width() - 48, client.height() - 48};
-    } else {
-        FSymbolRect = RECT{0, 0, width(), height()};
+        return RECT{0, 0, client.width() - 48, client.height() - 48};
     }
+    return RECT{0, 0, width(), height()};
+}
+
+bool TPDF417::Measure() {
+    FSymbolRect = MeasurementArea();
     const RECT area = FSymbolRect;
     // A single symbol first; the set shown so far comes back if nothing can be shown.
     std::shared_ptr<const orvane::TMacroSet> shown = std::exchange(FMacro, nullptr);

@@ -37,6 +37,9 @@ public:
     // the set without asking); the control then shows segment Segment(). On failure shows the
     // error message and returns false.
     bool Measure();
+    // The area Measure measures in: the parent's client area less 48 pixels, or the control's
+    // own size without a parent. Width and height, Left and Top being 0.
+    RECT MeasurementArea() const;
 
     // Macro PDF417: the set shown, or null for a single symbol; its segment count (0 for a
     // single symbol) and the segment shown.

@@ -1,6 +1,6 @@
 #include "platform/bmp_file.h"
 
-#include "platform/atomic_file.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -63,7 +63,7 @@ std::vector<uint8_t> EncodeBmp(const MemoryBitmap& bitmap, int32_t dpi) {
 }
 
 bool SaveBmpFile(const MemoryBitmap& bitmap, int32_t dpi, const std::filesystem::path& path, std::string& error) {
-    return WriteFileAtomically(path, EncodeBmp(bitmap, dpi), error);
+    return WriteOutputFile(path, EncodeBmp(bitmap, dpi), error);
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/atomic_file.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -89,7 +89,7 @@ bool Metafile::Save(std::ostream& out) const {
 }
 
 bool Metafile::SaveToFile(const std::filesystem::path& path, std::string& error) const {
-    return WriteFileAtomically(path, bytes_, error);
+    return WriteOutputFile(path, bytes_, error);
 }
 
 bool Metafile::RescaleHeader(int32_t dpi, std::string& error) {

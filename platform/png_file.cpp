@@ -1,6 +1,6 @@
 #include "platform/png_file.h"
 
-#include "platform/atomic_file.h"
+#include "platform/output_file.h"
 #include "platform/bmp_file.h"
 
 #if __has_include(<png.h>)
@@ -92,7 +92,7 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap&, int32_t, int,
 bool SavePngFile(const MemoryBitmap& bitmap, int32_t dpi, int level, const std::filesystem::path& path,
                  std::string& error) {
     const auto bytes = EncodePng(bitmap, dpi, level, error);
-    return bytes && WriteFileAtomically(path, *bytes, error);
+    return bytes && WriteOutputFile(path, *bytes, error);
 }
 
 }  // namespace platform

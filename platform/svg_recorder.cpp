@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "platform/atomic_file.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -83,7 +83,7 @@ bool SvgRecorder::SaveToFile(const std::filesystem::path& path, std::string& err
         return false;
     }
     const std::string document = Document();
-    return WriteFileAtomically(
+    return WriteOutputFile(
         path, std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), error);
 }
 

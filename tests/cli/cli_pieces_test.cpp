@@ -2,7 +2,7 @@
 
 #include "orvane/orvane.h"
 #include "picture.h"
-#include "platform/output_scale.h"
+#include "picture/picture.h"
 #include "settings.h"
 #include "utf8.h"
 
@@ -16,7 +16,7 @@ TEST(ScaleLength, NearestWithHalvesToEven) {
     };
     const Case cases[] = {{300, 2, 6}, {300, 214, 669}, {300, 48, 150}, {144, 1, 2}, {144, 3, 4},
                           {144, 5, 8},  {96, 7, 7},     {10, 2, 0},     {9999, 9999, 1041458}};
-    for (const auto& c : cases) EXPECT_EQ(platform::ScaleLength(c.dpi, c.length, 96), c.scaled) << c.dpi << " dpi, " << c.length;
+    for (const auto& c : cases) EXPECT_EQ(picture::ScaleLength(c.dpi, c.length, 96), c.scaled) << c.dpi << " dpi, " << c.length;
 }
 
 TEST(Utf8ToUtf16, DecodesAndPointsAtTheFirstBadByte) {

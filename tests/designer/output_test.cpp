@@ -72,13 +72,15 @@ TEST(OutputMetafile, FrameAndHeaderRescale) {
     const RECT frame = MetafileFrame(200, 100, screen);
     EXPECT_EQ((std::array{frame.left, frame.top, frame.right, frame.bottom}), (std::array{0, 0, 5292, 2648}));
     platform::EmfRecorder recorder(screen, frame);
-    const platform::Metafile rescaled = LoadMetafile(RescaledMetafileBytes(*recorder.Close(), 300));
+    platform::Metafile rescaled = *recorder.Close();
+    std::string error;
+    ASSERT_TRUE(rescaled.RescaleHeader(300, error)) << error;
     const RECT r = rescaled.Frame();
     EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{0, 0, 1693, 846}));
     EXPECT_EQ(rescaled.DeviceSize(), std::make_pair(6000, 3377));
     EXPECT_EQ(rescaled.MillimetreSize(), std::make_pair(508, 286));
 
-    EXPECT_THROW(RescaledMetafileBytes(rescaled, 0), EOutputError);
+    EXPECT_FALSE(rescaled.RescaleHeader(0, error));
 }
 
 TEST(OutputMetafile, ScreenIsTheReferenceDevice) {
@@ -274,7 +276,7 @@ TEST_F(OutputTest, BitmapBeyondTheMemoryLimitIsRefused) {
     Control<QLineEdit>("Edit2").setText(QStringLiteral("3"));
     Control<QLineEdit>("Edit3").setText(QStringLiteral("15"));
     recorder.chosenPath = QString::fromStdString(folder / "large.bmp");
-    SetDpi("2400");
+    SetDpi("3000");
     Click("Button1");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("MB"))) << recorder.messages[0].text.toStdString();

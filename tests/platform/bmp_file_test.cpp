@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/atomic_file.h"
 
 namespace platform {
 namespace {
@@ -76,47 +75,6 @@ TEST(BmpFile, ColourRowsAreBgrPaddedToFourBytes) {
     EXPECT_EQ(U32(bytes, 46), 0u);
     const std::vector<uint8_t> rows(bytes.begin() + 54, bytes.end());
     EXPECT_EQ(rows, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x20, 0xC0, 0xFF}));
-}
-
-class AtomicFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("orvane-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::vector<std::string> Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
-        std::ranges::sort(names);
-        return names;
-    }
-    std::filesystem::path folder_;
-};
-
-TEST_F(AtomicFile, ReplacesAnExistingFileWhole) {
-    const auto path = folder_ / "out.bmp";
-    std::ofstream(path) << "an older and much longer content";
-    const std::vector<uint8_t> bytes = {1, 2, 3};
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, bytes, error)) << error;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes);
-    EXPECT_EQ(Listing(), std::vector<std::string>{"out.bmp"});
-}
-
-TEST_F(AtomicFile, FailureNamesTheFileAndLeavesNothing) {
-    std::filesystem::create_directory(folder_ / "taken");  // a folder where the file should go
-    const std::vector<uint8_t> bytes(1000, 7);
-    for (const auto& path : {folder_ / "taken", folder_ / "missing" / "out.bmp"}) {
-        std::string error;
-        EXPECT_FALSE(WriteFileAtomically(path, bytes, error));
-        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-    }
-    EXPECT_EQ(Listing(), std::vector<std::string>{"taken"});
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// The picture of a symbol, as the designer's exports and the command-line tool both make it.
+// Settings are in screen pixels, as the preview shows them; the symbol is measured in the
+// preview's area, the module sizes and the preview's size are scaled to the output resolution,
+// the symbol is measured again within that scaled size, and drawn 4 pixels inside a picture of
+// its size plus 8. One set of limits applies to every picture.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/device_context.h"
+#include "platform/emf_recorder.h"
+#include "platform/gdi.h"
+#include "platform/png_file.h"
+
+namespace picture {
+
+enum class Format { Emf, Bmp, Svg, Png };
+
+// Draws the symbol on `dc` (null: measures it) within `bounds` with the given module sizes and
+// returns the encoder's result word. Everything else (text or Macro PDF417 segment, code page,
+// rows, columns, colour, options) is the caller's: the designer draws through its library's
+// DrawPDF417, the tool through the encoder with a code page per call.
+using Drawer = std::function<uint32_t(HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight)>;
+
+// The symbol as the preview holds it.
+struct Symbol {
+    Drawer draw;
+    int32_t moduleWidth = 2;   // screen pixels
+    int32_t moduleHeight = 2;  // screen pixels; the row height when neither ratio nor fit sets it
+    uint32_t options = 0;      // the option word the drawer uses (its ratio and fit-height bits)
+    COLORREF color = 0;        // RGB of the bars
+    // True when the colour stands for a system colour: never a monochrome picture, even if
+    // it resolves to black.
+    bool systemColor = false;
+};
+
+// Where the preview shows the symbol: the screen's resolution and the area the preview
+// measures in (its box less the allowance around it), which limits the row height.
+struct Screen {
+    int32_t dpi = 96;
+    int32_t areaWidth = 494;
+    int32_t areaHeight = 388;
+};
+
+// The designer's preview area at its designed size: what the tool assumes by default.
+inline constexpr Screen kDesignedScreen{96, 494, 388};
+// The reference device the tool records metafiles on: a 96-dpi screen of 1920 x 1440 pixels,
+// 508 x 381 mm. The header states the output resolution afterwards either way.
+inline constexpr platform::ReferenceDevice kNominalScreen{1920, 1440, 508, 381};
+
+// The bars start this far from the picture's top-left corner; the picture is 2 margins larger.
+inline constexpr int32_t kMargin = 4;
+// Largest picture made, in pixels on either side.
+inline constexpr int64_t kMaxSide = 32767;
+// Largest pixel buffer of a BMP or PNG picture.
+inline constexpr int64_t kMaxBitmapBytes = 256LL * 1024 * 1024;
+
+// Output module sizes and the picture's size in output pixels, margins included.
+struct Geometry {
+    int32_t moduleWidth = 0;
+    int32_t moduleHeight = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    RECT Rect() const { return RECT{0, 0, width, height}; }
+};
+
+// Why a picture cannot be made, with what each program needs to say so in its own words.
+struct Failure {
+    enum Kind {
+        kNone,
+        kLibrary,           // DrawPDF417 refused: `libraryError` is its error code
+        kModuleBelowPixel,  // a module of the settings is less than one output pixel
+        kNoArea,            // the symbol would have no area
+        kTooLarge,          // `width` x `height` is over kMaxSide
+        kTooManyBytes,      // the pixels of `width` x `height` are over kMaxBitmapBytes
+        kDevice,            // drawing or encoding failed: `detail` says why
+    };
+    Kind kind = kNone;
+    uint32_t libraryError = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    std::string detail;
+
+    static Failure Of(Kind kind, int64_t width = 0, int64_t height = 0, std::string detail = {}) {
+        return Failure{kind, 0, width, height, std::move(detail)};
+    }
+    static Failure Library(uint32_t code) { return Failure{kLibrary, code, 0, 0, {}}; }
+};
+
+// Screen pixels to output pixels: dpi x length / screenDpi to the nearest integer, halves to
+// the even neighbour, formed in 64 bits.
+int64_t ScaleLength(int32_t dpi, int64_t length, int32_t screenDpi);
+
+// 1 for exactly black bars (not a system colour that looks black), otherwise 24.
+int BitsPerPixel(const Symbol& symbol);
+
+// Bytes of pixels of a bitmap with rows padded to 4 bytes.
+int64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel);
+
+// The metafile frame of a width x height pixel picture on `reference`, in 0.01 mm, rounded.
+RECT MetafileFrame(int32_t width, int32_t height, const platform::ReferenceDevice& reference);
+
+// Measures the symbol at `dpi` (see above). False with `failure` set when the library refuses
+// the settings or the picture would be empty or over the limits for `format`.
+bool Measure(const Symbol& symbol, const Screen& screen, int32_t dpi, Format format, Geometry& geometry,
+             Failure& failure);
+
+// The one drawing call of every output: the symbol on `dc` at the picture's rectangle moved by
+// (offset, offset), then the check that the device took it (the one place for that check). False with `failure` set otherwise.
+bool Draw(platform::DeviceContext& device, const Symbol& symbol, const Geometry& geometry, int32_t offset,
+          Failure& failure);
+
+// The whole file in `format` for a measured geometry; a metafile is recorded on `reference`
+// and its header restated at `dpi`, a PNG compressed at zlib's `pngLevel`. False with `failure`
+// set when drawing or encoding fails.
+bool Render(const Symbol& symbol, const Geometry& geometry, int32_t dpi, Format format,
+            const platform::ReferenceDevice& reference, std::vector<uint8_t>& bytes, Failure& failure,
+            int pngLevel = platform::kPngFastestLevel);
+
+// Measure then Render: the bytes of one picture from its settings and text alone.
+bool Make(const Symbol& symbol, const Screen& screen, int32_t dpi, Format format,
+          const platform::ReferenceDevice& reference, std::vector<uint8_t>& bytes, Failure& failure,
+          int pngLevel = platform::kPngFastestLevel);
+
+}  // namespace picture

@@ -1,0 +1,97 @@
+#include "picture/picture.h"
+
+#include <cmath>
+#include <new>
+
+#include "orvane/orvane.h"
+#include "platform/bmp_file.h"
+#include "platform/memory_bitmap.h"
+#include "platform/png_file.h"
+#include "platform/svg_recorder.h"
+
+namespace picture {
+
+RECT MetafileFrame(int32_t width, int32_t height, const platform::ReferenceDevice& reference) {
+    auto hundredths = [](int64_t pixels, int64_t millimetres, int64_t devicePixels) {
+        return static_cast<int32_t>(std::lround(static_cast<double>(pixels * millimetres * 100) / devicePixels));
+    };
+    return RECT{0, 0, hundredths(width, reference.widthMillimetres, reference.widthPixels),
+                hundredths(height, reference.heightMillimetres, reference.heightPixels)};
+}
+
+bool Draw(platform::DeviceContext& device, const Symbol& symbol, const Geometry& geometry, int32_t offset,
+          Failure& failure) {
+    RECT bounds = geometry.Rect();
+    OffsetRect(&bounds, offset, offset);
+    const uint32_t result = symbol.draw(device.handle(), bounds, geometry.moduleWidth, geometry.moduleHeight);
+    if (ORVANE_ERROR(result) != ORVANE_OK) {
+        failure = Failure::Library(ORVANE_ERROR(result));
+        return false;
+    }
+    // The device knows when a fill failed (out of memory): a picture with missing bars is an
+    // error, never an output.
+    if (device.failed()) {
+        failure = Failure::Of(Failure::kDevice, 0, 0, "drawing the symbol failed (out of memory?): bars would be missing");
+        return false;
+    }
+    return true;
+}
+
+bool Render(const Symbol& symbol, const Geometry& geometry, int32_t dpi, Format format,
+            const platform::ReferenceDevice& reference, std::vector<uint8_t>& bytes, Failure& failure, int pngLevel) {
+    try {
+        switch (format) {
+            case Format::Bmp:
+            case Format::Png: {
+                platform::MemoryBitmap bitmap(geometry.width, geometry.height, BitsPerPixel(symbol));  // white
+                if (!Draw(bitmap, symbol, geometry, kMargin, failure)) return false;
+                if (format == Format::Bmp) {
+                    bytes = platform::EncodeBmp(bitmap, dpi);
+                    return true;
+                }
+                auto png = platform::EncodePng(bitmap, dpi, pngLevel, failure.detail);
+                if (!png) {
+                    failure.kind = Failure::kDevice;
+                    return false;
+                }
+                bytes = std::move(*png);
+                return true;
+            }
+            case Format::Svg: {
+                platform::SvgRecorder svg(geometry.width, geometry.height, dpi);
+                if (!Draw(svg, symbol, geometry, kMargin, failure)) return false;
+                const std::string document = svg.Document();
+                bytes.assign(document.begin(), document.end());
+                return true;
+            }
+            case Format::Emf: {
+                platform::EmfRecorder recorder(reference, MetafileFrame(geometry.width, geometry.height, reference));
+                if (!Draw(recorder, symbol, geometry, kMargin, failure)) return false;
+                auto metafile = recorder.Close();
+                if (!metafile) {
+                    failure = Failure::Of(Failure::kDevice, 0, 0, "recording the metafile failed (out of memory?)");
+                    return false;
+                }
+                if (!metafile->RescaleHeader(dpi, failure.detail)) {
+                    failure.kind = Failure::kDevice;
+                    return false;
+                }
+                bytes.assign(metafile->bytes().begin(), metafile->bytes().end());
+                return true;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        failure = Failure::Of(Failure::kDevice, geometry.width, geometry.height, "not enough memory for the picture");
+        return false;
+    }
+    return false;
+}
+
+bool Make(const Symbol& symbol, const Screen& screen, int32_t dpi, Format format,
+          const platform::ReferenceDevice& reference, std::vector<uint8_t>& bytes, Failure& failure, int pngLevel) {
+    Geometry geometry;
+    return Measure(symbol, screen, dpi, format, geometry, failure) &&
+           Render(symbol, geometry, dpi, format, reference, bytes, failure, pngLevel);
+}
+
+}  // namespace picture
