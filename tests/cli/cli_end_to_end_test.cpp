@@ -118,6 +118,14 @@ TEST(ToolEndToEnd, TextFromStandardInputAndFile) {
     ASSERT_EQ(run.status, 0) << run.err;
     WriteBytes(folder / "c.bmp", run.out);
     EXPECT_EQ(Scan(ReadBmp(folder / "c.bmp")), "to stdout");
+    run = RunTool({"-o", "-", "PNG unless told"});  // no extension to go by
+    ASSERT_EQ(run.status, 0) << run.err;
+    WriteBytes(folder / "d.png", run.out);
+    EXPECT_EQ(Scan(ReadPng(folder / "d.png")), "PNG unless told");
+    // An empty text only when asked for.
+    run = RunTool({"--allow-empty", "-o", folder / "e.png", ""});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadPng(folder / "e.png"));
 }
 
 TEST(ToolEndToEnd, PhysicalSizeFollowsTheResolution) {
@@ -171,6 +179,12 @@ TEST(ToolEndToEnd, FailuresExplainAndLeaveNoFile) {
         {{"--level", "high", "-o", kept, "x"}, "", 2, "--level"},
         {{"-o", kept}, "\xC3\x28 bad", 1, "not valid UTF-8"},
         {{"-o", folder / "no-such-folder/out.png", "x"}, "", 1, "no-such-folder/out.png"},
+        {{"--input", folder.path().string(), "-o", kept}, "", 1, "is a folder"},
+        {{"--batch", folder.path().string(), "-o", folder / "b-{n}.png"}, "", 1, "is a folder"},
+        {{"--input", folder / "missing.txt", "-o", kept}, "", 1, "No such file"},
+        {{"-o", kept, ""}, "", 1, "--allow-empty"},
+        {{"-o", kept}, "\n", 1, "--allow-empty"},
+        {{"--strict", "--codepage", "1252", "-o", kept, "\xE6\x9D\xA1 code"}, "", 1, "--strict"},
     };
     for (const auto& f : failures) {
         const RunResult run = RunTool(f.args, f.input);
@@ -179,6 +193,13 @@ TEST(ToolEndToEnd, FailuresExplainAndLeaveNoFile) {
         EXPECT_EQ(ReadBytes(kept), "an earlier picture") << f.message;
         EXPECT_EQ(folder.Listing(), std::vector<std::string>{"kept.png"}) << f.message;
     }
+}
+
+TEST(ToolEndToEnd, WithoutArgumentsShowsTheUsage) {
+    const RunResult run = RunTool({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("Usage: orvane")) << run.err;
+    EXPECT_NE(run.err.find("orvane --help"), std::string::npos) << run.err;
 }
 
 TEST(ToolEndToEnd, HelpAndVersion) {
