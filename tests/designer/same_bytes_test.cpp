@@ -43,7 +43,7 @@ std::vector<std::string> ToolArguments(const Settings& s, const RECT& area) {
                                   "--ratio", s.ratio, "--rows", s.rows, "--columns", s.columns,
                                   "--rotate", kRotations[s.rotation], "--color", kColours[s.colour == 0 ? 0 : 1],
                                   "--dpi", s.dpi,
-                                  "--preview-size", std::to_string(area.Right) + "x" + std::to_string(area.Bottom)};
+                                  "--preview-size", std::to_string(area.right) + "x" + std::to_string(area.bottom)};
     if (s.truncated) args.push_back("--truncated");
     if (s.fitHeight) args.push_back("--fit-height");
     args.insert(args.end(), {"--", s.text.toStdString()});
