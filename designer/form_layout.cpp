@@ -34,7 +34,13 @@ void ArrangeControls(FormLayout& f) {
     f.ckBox3 = {l, f.ckBox2.Bottom() + 4, f.ckBox1.Width, f.ckBox1.Height};
     f.ckBox4 = {l, f.ckBox3.Bottom() + 4, f.ckBox1.Width, f.ckBox1.Height};
 
-    f.Edit6 = {l, f.ckBox4.Bottom() + f.Edit5CaptionHeight + 10, cw, f.Edit5.Height};
+    // The encoding list on one line with its caption, filling the rest of the column.
+    f.ComboEncoding = {l + f.LabelEncoding.Width + 4, f.ckBox4.Bottom() + 6, cw - f.LabelEncoding.Width - 4,
+                       f.ComboEncoding.Height};
+    f.LabelEncoding.Left = l;
+    f.LabelEncoding.Top = f.ComboEncoding.Top + (f.ComboEncoding.Height - f.LabelEncoding.Height) / 2;
+
+    f.Edit6 = {l, f.ComboEncoding.Bottom() + f.Edit5CaptionHeight + 10, cw, f.Edit5.Height};
     // Buttons stand one pixel out on each side of the edits above them.
     f.Button1 = {l - 1, f.Edit6.Bottom() + 4, f.Edit4.Width + 2, f.Button1.Height};
     f.Button2 = {f.Edit5.Left - 1, f.Button1.Top, f.Edit5.Width + 2, f.Button1.Height};

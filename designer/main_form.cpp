@@ -99,6 +99,8 @@ void TfrmMain::SetDesignProperties() {
     name(ckBox2, "ckBox2");
     name(ckBox3, "ckBox3");
     name(ckBox4, "ckBox4");
+    name(LabelEncoding, "LabelEncoding");
+    name(ComboEncoding, "ComboEncoding");
     name(Edit6, "Edit6");
     name(Button1, "Button1");
     name(Button2, "Button2");
@@ -142,6 +144,12 @@ void TfrmMain::SetDesignProperties() {
     ckBox2.setText(QStringLiteral("截短"));
     ckBox3.setText(QStringLiteral("自适应高度"));
     ckBox4.setText(QStringLiteral("包含GLI标志"));
+    // The ANSI code page (today's symbols) by default; UTF-8 carries every character.
+    LabelEncoding.setText(QStringLiteral("编码："));
+    ComboEncoding.addItem(QStringLiteral("ANSI（代码页 %1）").arg(platform::GetACP()));
+    ComboEncoding.addItem(QStringLiteral("UTF-8"));
+    ComboEncoding.setCurrentIndex(0);
+    ComboEncoding.setToolTip(QStringLiteral("条码中文字所用的编码。UTF-8 可容纳任何字符，并在数据前标明（ECI 26）。"));
     Button1.setText(QStringLiteral("输出位图"));
     Button2.setText(QStringLiteral("输出矢量图"));
     Button3.setText(QStringLiteral("复制条码矢量图到剪贴板"));
@@ -160,7 +168,7 @@ void TfrmMain::SetDesignProperties() {
 
     // Tab order as designed.
     const std::initializer_list<QWidget*> tabOrder{&ckBox1, &ckBox2, &ComboBox1, &Edit1, &Edit2,  &Edit3, &Edit4,
-                                                   &Edit5,  &ckBox3, &clBox1,    &Button1, &ckBox4, &Memo1, &ComboBox2,
+                                                   &Edit5,  &ckBox3, &clBox1,    &Button1, &ckBox4, &ComboEncoding, &Memo1, &ComboBox2,
                                                    &Button2, &Button3, &Edit6,   &ScrBox, &Button4, &Label17};
     QWidget* previous = nullptr;
     for (QWidget* widget : tabOrder) {
@@ -182,6 +190,7 @@ void TfrmMain::SetAccessibleNames() {
     ComboBox1.setAccessibleName(QStringLiteral("纠错等级"));
     clBox1.setAccessibleName(QStringLiteral("颜色"));
     ComboBox2.setAccessibleName(QStringLiteral("旋转"));
+    ComboEncoding.setAccessibleName(QStringLiteral("编码"));
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              &ckBox1, &ckBox2, &ckBox3, &ckBox4, &Button1, &Button2, &Button3, &Button4})
         button->setAccessibleName(button->text());
@@ -206,6 +215,10 @@ void TfrmMain::ConnectHandlers() {
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit4, &Edit5})
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit] { RunFieldHandler(*edit, [this, edit] { Edit1Change(edit); }); });
+    connect(&ComboEncoding, &QComboBox::currentIndexChanged, this, [this] {
+        RunFieldHandler(ComboEncoding, [this] { ComboEncodingChange(); });
+        UpdateCharsetNote();
+    });
     connect(&clBox1, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { clBox1Change(); }); });
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6}) edit->installEventFilter(this);
     Label17.installEventFilter(this);
@@ -232,7 +245,8 @@ void TfrmMain::RunFieldHandler(QWidget& field, const std::function<void()>& hand
 }
 
 std::vector<QWidget*> TfrmMain::SymbolFields() {
-    return {&Memo1, &Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &ComboBox1, &ComboBox2, &ckBox1, &ckBox2, &ckBox3, &ckBox4};
+    return {&Memo1, &Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &ComboBox1, &ComboBox2, &ckBox1, &ckBox2, &ckBox3, &ckBox4,
+            &ComboEncoding};
 }
 
 bool TfrmMain::ShowsPreviewValue(QWidget& field) {
@@ -248,6 +262,7 @@ bool TfrmMain::ShowsPreviewValue(QWidget& field) {
     if (&field == &Edit3) return number(Edit3) == bits(ORVANE_RATIO_SHIFT);
     if (&field == &ComboBox2) return ComboBox2.currentIndex() == bits(ORVANE_ROTATION_SHIFT);
     if (&field == &ComboBox1) return ComboBox1.currentIndex() == bits(ORVANE_LEVEL_SHIFT);
+    if (&field == &ComboEncoding) return EncodingCodePage(ComboEncoding.currentIndex()) == FPreview->CodePage();
     const std::pair<const QCheckBox*, uint32_t> switches[] = {{&ckBox1, ORVANE_OPT_EXTENDED},
                                                                {&ckBox2, ORVANE_OPT_TRUNCATED},
                                                                {&ckBox3, ORVANE_OPT_FIT_HEIGHT},
@@ -307,7 +322,7 @@ int32_t TfrmMain::FieldInteger(const TLabeledEdit& edit) {
 }
 
 void TfrmMain::UpdateCharsetNote() {
-    const QString note = FPreview ? UnrepresentableNote(FPreview->Data(), platform::GetACP()) : QString();
+    const QString note = FPreview ? UnrepresentableNote(FPreview->Data(), FPreview->CodePage()) : QString();
     CharsetNote.setText(note);
     // Below the line at the top of the preview area, wrapped to the area's width.
     const int width = std::max(1, ScrBox.ClientWidth() - 8);
@@ -362,6 +377,7 @@ void TfrmMain::FormCreate() {
     FPreview->SetBarParam(2, FieldInteger(Edit4));
     FPreview->SetBarParam(3, FieldInteger(Edit5));
     FPreview->SetOptions(PackOptions());
+    FPreview->SetCodePage(EncodingCodePage(ComboEncoding.currentIndex()));
     FPreview->SetData(Memo1.LinesText());
     ShowSegment();
     RefreshMarks();
@@ -401,10 +417,12 @@ void TfrmMain::ArrangeControls() {
     const int columnWidth = std::max({kComboWidth, 2 * edit1Width + 8 + captionWidth(Edit3),
                                       2 * (std::max(captionWidth(Edit4), captionWidth(Edit5)) + 2) + 1,
                                       captionWidth(Edit6), Label1.width(), Label2.width(), Label3.width(), boxWidth,
-                                      ComboBox1.sizeHint().width(), ComboBox2.sizeHint().width(), 2 * buttonWidth,
+                                      ComboBox1.sizeHint().width(), ComboBox2.sizeHint().width(),
+                                      LabelEncoding.width() + 4 + ComboEncoding.sizeHint().width(), 2 * buttonWidth,
                                       Button3.sizeHint().width() - 2});
     ComboBox1.resize(columnWidth, fontHeight(ComboBox1));
     ComboBox2.resize(columnWidth, fontHeight(ComboBox2));
+    ComboEncoding.resize(columnWidth - LabelEncoding.width() - 4, fontHeight(ComboEncoding));
     clBox1.resize(columnWidth, fontHeight(clBox1));
     for (TLabeledEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6})
         edit->resize(edit1Width, fontHeight(*edit));
@@ -435,6 +453,8 @@ void TfrmMain::ArrangeControls() {
     f.ckBox2 = BoundsOf(ckBox2);
     f.ckBox3 = BoundsOf(ckBox3);
     f.ckBox4 = BoundsOf(ckBox4);
+    f.LabelEncoding = BoundsOf(LabelEncoding);
+    f.ComboEncoding = BoundsOf(ComboEncoding);
     f.Edit6 = BoundsOf(Edit6);
     f.Button1 = BoundsOf(Button1);
     f.Button2 = BoundsOf(Button2);
@@ -466,6 +486,8 @@ void TfrmMain::ArrangeControls() {
     Place(ckBox2, f.ckBox2);
     Place(ckBox3, f.ckBox3);
     Place(ckBox4, f.ckBox4);
+    Place(LabelEncoding, f.LabelEncoding);
+    Place(ComboEncoding, f.ComboEncoding);
     Edit6.SetBounds(f.Edit6.Left, f.Edit6.Top, f.Edit6.Width, f.Edit6.Height);
     Place(Button1, f.Button1);
     Place(Button2, f.Button2);
@@ -489,6 +511,15 @@ void TfrmMain::Memo1Change() {
 void TfrmMain::ComboBox1Change() {
     if (FPreview) FPreview->SetOptions(PackOptions());
     ShowSegment();
+}
+
+void TfrmMain::ComboEncodingChange() {
+    if (FPreview) FPreview->SetCodePage(EncodingCodePage(ComboEncoding.currentIndex()));
+    ShowSegment();
+}
+
+uint32_t TfrmMain::EncodingCodePage(int index) {
+    return index == 1 ? platform::kCodePageUtf8 : platform::GetACP();
 }
 
 void TfrmMain::Edit1Change(QObject* sender) {

@@ -61,6 +61,9 @@ private:
     void FormCreate();
     void Memo1Change();
     void ComboBox1Change();
+    void ComboEncodingChange();
+    // The code page of the encoding list's entry `index`: the ANSI code page or UTF-8.
+    static uint32_t EncodingCodePage(int index);
     void Edit1Change(QObject* sender);
     void clBox1Change();
     void Edit1KeyPress(QObject* sender, QChar& key);
@@ -130,6 +133,8 @@ private:
     QCheckBox ckBox2{this};
     QCheckBox ckBox3{this};
     QCheckBox ckBox4{this};
+    QLabel LabelEncoding{this};
+    QComboBox ComboEncoding{this};
     TLabeledEdit Edit6{QStringLiteral("输出精度[dpi]："), this};
     QPushButton Button1{this};
     QPushButton Button2{this};

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <QFile>
 #include <QPalette>
 #include <QScreen>
 
 #include "colors.h"
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "macro_pdf417.h"
 #include "pdf417_control.h"
@@ -25,11 +27,12 @@ picture::Symbol SymbolOf(const TPDF417& preview, int segment, TColor color, cons
                                             moduleHeight, rgb);
         };
     } else {
-        // The library's DrawPDF417, as the preview draws: the code page is the one it loaded with.
+        // As the preview draws: the text up to its first zero unit, in the preview's code page.
         draw = [text = preview.Data(), rows = preview.BarRows(), columns = preview.BarColumns(), rgb,
-                options = preview.Options()](HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight) {
-            return DrawPDF417(dc, reinterpret_cast<const ORVANE_WCHAR*>(text.utf16()), &bounds, nullptr, moduleWidth,
-                              moduleHeight, rows, columns, rgb, options);
+                options = preview.Options(), codePage = preview.CodePage()](HDC dc, RECT& bounds, int32_t moduleWidth,
+                                                                            int32_t moduleHeight) {
+            return orvane::DrawSymbol(dc, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16())), bounds,
+                                      nullptr, moduleWidth, moduleHeight, rows, columns, rgb, options, codePage);
         };
     }
     return picture::Symbol{std::move(draw), preview.BarWidth(), preview.BarHeight(), preview.Options(), rgb,

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "controls.h"
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "painter_device.h"
 #include "platform/codepage.h"
@@ -20,14 +21,14 @@ namespace {
 // The frame drawn around the symbol.
 const QColor kFrameColor(16, 0, 223);
 
-const ORVANE_WCHAR* TextOf(const QString& text) {
-    // QString keeps its UTF-16 units zero-terminated, the empty string included.
-    return reinterpret_cast<const ORVANE_WCHAR*>(text.utf16());
+std::u16string_view TextOf(const QString& text) {
+    // Up to the first zero unit, as the library's C entry reads it (QString keeps a terminator).
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()));
 }
 
 }  // namespace
 
-TPDF417::TPDF417(QWidget* parent) : QWidget(parent) {
+TPDF417::TPDF417(QWidget* parent) : QWidget(parent), FCodePage(platform::GetACP()) {
     resize(0, 0);
     if (parent != nullptr) {
         watchedParent_ = parent;
@@ -39,12 +40,12 @@ uint32_t TPDF417::Draw(HDC dc, RECT& bounds, COLORREF color) const {
     if (FMacro)
         return orvane::DrawMacroSegment(dc, *FMacro, static_cast<std::size_t>(FSegment), bounds, nullptr, FBarWidth,
                                         FBarHeight, color);
-    return DrawPDF417(dc, TextOf(FData), &bounds, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns, color,
-                      FOptions);
+    return orvane::DrawSymbol(dc, TextOf(FData), bounds, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns, color,
+                              FOptions, FCodePage);
 }
 
 std::shared_ptr<const orvane::TMacroSet> TPDF417::SplitData() const {
-    const orvane::TMacroRequest request{FBarRows, FBarColumns, FOptions, platform::GetACP()};
+    const orvane::TMacroRequest request{FBarRows, FBarColumns, FOptions, FCodePage};
     // Module sizes do not change the split: a repaint or a rescaled copy reuses the set.
     if (FMacro && FMacroData == FData && FMacro->request.rows == request.rows &&
         FMacro->request.columns == request.columns && FMacro->request.options == request.options &&
@@ -101,7 +102,7 @@ bool TPDF417::Measure() {
     }
     if (result > 0xFFFFu) {
         FMacro = std::move(shown);
-        FLastRefusal = DescribeRefusal(result, {FData, FBarWidth, FBarHeight, FBarRows, FBarColumns, FOptions});
+        FLastRefusal = DescribeRefusal(result, {FData, FBarWidth, FBarHeight, FBarRows, FBarColumns, FOptions, FCodePage});
         // Owned by the window the preview shows in, so the box is modal to it.
         ShowMessage({QStringLiteral("错误"), FLastRefusal, MessageIcon::Critical, OwnerWindow()});
         return false;
@@ -138,6 +139,8 @@ void TPDF417::Assign(T& field, T value) {
 void TPDF417::SetOptions(uint32_t value) { Assign(FOptions, value); }
 
 void TPDF417::SetData(const QString& value) { Assign(FData, value); }
+
+void TPDF417::SetCodePage(uint32_t value) { Assign(FCodePage, value); }
 
 void TPDF417::SetBarParam(int index, int32_t value) {
     switch (index) {

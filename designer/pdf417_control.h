@@ -28,6 +28,9 @@ public:
     int32_t BarHeight() const { return FBarHeight; }
     int32_t BarRows() const { return FBarRows; }
     int32_t BarColumns() const { return FBarColumns; }
+    // The code page the text is encoded in: the process's ANSI code page unless set otherwise
+    // (65001 for UTF-8). Every measurement, painting and Macro PDF417 split uses it.
+    uint32_t CodePage() const { return FCodePage; }
     // After a successful measurement: (0, 0, symbol width + 8, symbol height + 8).
     const RECT& SymbolRect() const { return FSymbolRect; }
 
@@ -62,6 +65,7 @@ public:
     // Measuring setters: an equal value does nothing; a refused one is restored.
     void SetOptions(uint32_t value);
     void SetData(const QString& value);
+    void SetCodePage(uint32_t value);
     // Index 0 BarWidth, 1 BarHeight, 2 BarRows, 3 BarColumns; other indices change nothing.
     void SetBarParam(int index, int32_t value);
     // Repaints with the new colour; the geometry does not depend on it, so nothing is measured.
@@ -103,6 +107,7 @@ private:
     int32_t FBarHeight = 0;
     int32_t FBarRows = 0;
     int32_t FBarColumns = 0;
+    uint32_t FCodePage = 0;
     RECT FSymbolRect{0, 0, 0, 0};
     std::shared_ptr<const orvane::TMacroSet> FMacro;
     QString FMacroData;  // the data FMacro was split from

@@ -1,5 +1,8 @@
 #include "refusal.h"
 
+#include <string_view>
+
+#include "orvane/draw.h"
 #include "orvane/orvane.h"
 
 namespace valdeen {
@@ -12,8 +15,9 @@ constexpr int32_t kMaxColumns = 30;
 
 bool Accepted(const SymbolSettings& s) {
     RECT area{0, 0, 1000, 1000};  // the area limits only the row height, never acceptance
-    const uint32_t result = DrawPDF417(nullptr, reinterpret_cast<const ORVANE_WCHAR*>(s.data.utf16()), &area, nullptr,
-                                       s.moduleWidth, s.moduleHeight, s.rows, s.columns, 0, s.options);
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(s.data.utf16()));
+    const uint32_t result = orvane::DrawSymbol(nullptr, text, area, nullptr, s.moduleWidth, s.moduleHeight, s.rows,
+                                               s.columns, 0, s.options, s.codePage);
     return ORVANE_ERROR(result) == ORVANE_OK;
 }
 

@@ -9,7 +9,7 @@
 
 namespace valdeen {
 
-// The settings one DrawPDF417 call is made with (the geometry apart).
+// The settings one encoder call is made with (the geometry apart).
 struct SymbolSettings {
     QString data;
     int32_t moduleWidth = 0;
@@ -17,6 +17,7 @@ struct SymbolSettings {
     int32_t rows = 0;
     int32_t columns = 0;
     uint32_t options = 0;
+    uint32_t codePage = 0;  // the code page the text is encoded in
 };
 
 // The sentence for a refused measurement: `result` is the failing result word. Error code 1

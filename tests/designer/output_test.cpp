@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,10 +19,13 @@
 #include "errors.h"
 #include "main_form.h"
 #include "outputs.h"
+#include "pdf417_control.h"
+#include "platform/codepage.h"
 #include "pictures.h"
 #include "platform/emf_recorder.h"
 #include "recorder.h"
 #include "run_tool.h"
+#include "scan_page.h"
 
 namespace valdeen {
 namespace {
@@ -170,6 +175,42 @@ TEST_F(OutputTest, ColouredBitmapKeepsItsColours) {
         const std::size_t row4 = top - 4 * stride;
         EXPECT_EQ(pixel(row4 + 4 * 3), rgb);
         EXPECT_EQ(cli_testing::Scan(cli_testing::ReadBmp(folder / "colour.bmp")), kText);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The encoding list: ANSI by default, as before (no ECI; a character the code page lacks is
+// lost and named in the preview area); with UTF-8 the preview and the bitmap carry the exact
+// text, a character no ANSI code page holds included, and nothing is named as lost.
+TEST_F(OutputTest, Utf8EncodingCarriesTheExactTextToPreviewAndBitmap) {
+    const std::string unicode = "Ωμέγα 中文 \xF0\x9F\x98\x80 ok";  // the emoji is in no ANSI code page
+    auto& encoding = Control<QComboBox>("ComboEncoding");
+    const auto& note = Control<QLabel>("CharsetNote");
+    const TPDF417& preview = *form->Preview();
+    EXPECT_EQ(encoding.accessibleName(), QStringLiteral("编码"));
+    EXPECT_EQ(encoding.currentIndex(), 0);
+    EXPECT_EQ(preview.CodePage(), platform::GetACP());
+    EXPECT_TRUE(encoding.itemText(0).contains(QString::number(platform::GetACP())));
+    Control<QPlainTextEdit>("Memo1").setPlainText(QString::fromStdString(unicode));
+
+    struct Case {
+        int index;
+        bool exact;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.index);
+        encoding.setCurrentIndex(c.index);
+        EXPECT_EQ(preview.CodePage(), c.index == 1 ? 65001u : platform::GetACP());
+        EXPECT_EQ(note.isHidden(), c.exact);
+        const auto shown = testing::ScanOnWhitePage(form->Preview()->grab().toImage());
+        const std::string name = "encoding" + std::to_string(c.index) + ".bmp";
+        SaveBitmap("300", name);
+        const auto saved = cli_testing::ScanSymbol(cli_testing::ReadBmp(folder / name));
+        for (const auto& scanned : {shown, saved}) {
+            ASSERT_TRUE(scanned.has_value());
+            EXPECT_EQ(scanned->text == unicode, c.exact) << scanned->text;
+            EXPECT_EQ(scanned->hasEci, c.exact);
+        }
     }
     EXPECT_TRUE(recorder.messages.empty());
 }

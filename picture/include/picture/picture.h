@@ -23,8 +23,8 @@ enum class Format { Emf, Bmp, Svg, Png };
 
 // Draws the symbol on `dc` (null: measures it) within `bounds` with the given module sizes and
 // returns the encoder's result word. Everything else (text or Macro PDF417 segment, code page,
-// rows, columns, colour, options) is the caller's: the designer draws through its library's
-// DrawPDF417, the tool through the encoder with a code page per call.
+// rows, columns, colour, options) is the caller's: the designer and the tool both draw through
+// the encoder with a code page per call.
 using Drawer = std::function<uint32_t(HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight)>;
 
 // The symbol as the preview holds it.
