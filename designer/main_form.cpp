@@ -149,7 +149,6 @@ void TfrmMain::SetDesignProperties() {
     ComboEncoding.addItem(QStringLiteral("ANSI（代码页 %1）").arg(platform::GetACP()));
     ComboEncoding.addItem(QStringLiteral("UTF-8"));
     ComboEncoding.setCurrentIndex(0);
-    ComboEncoding.setToolTip(QStringLiteral("条码中文字所用的编码。UTF-8 可容纳任何字符，并在数据前标明（ECI 26）。"));
     Button1.setText(QStringLiteral("输出位图"));
     Button2.setText(QStringLiteral("输出矢量图"));
     Button3.setText(QStringLiteral("复制条码矢量图到剪贴板"));

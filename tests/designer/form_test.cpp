@@ -19,6 +19,8 @@
 #include "colors.h"
 #include "errors.h"
 #include "main_form.h"
+#include "orvane/draw.h"
+#include "orvane/orvane.h"
 #include "recorder.h"
 
 namespace valdeen {
@@ -277,6 +279,42 @@ TEST_F(FormTest, RefusedValueIsMarkedAndDeclinesTheOutputs) {
     Control<QPushButton>("Button1").click();
     EXPECT_EQ(recorder.dialogs.size(), 1u);
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// UTF-8 takes more room than the ANSI code page for text beyond ASCII: where only the ANSI bytes
+// fit, choosing UTF-8 is refused like any value, the list is marked and the outputs declined
+// until it shows the encoding the symbol holds.
+TEST_F(FormTest, EncodingThatDoesNotFitIsRefusedAndMarked) {
+    const QString text = QStringLiteral("café crème brûlée");
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    auto fits = [&](int32_t rows, uint32_t codePage) {
+        RECT area{0, 0, 1000, 1000};
+        return ORVANE_ERROR(orvane::DrawSymbol(nullptr, units, area, nullptr, 2, 2, rows, 1, 0, Preview().Options(),
+                                               codePage)) == ORVANE_OK;
+    };
+    int32_t rows = 3;
+    while (rows < 90 && !fits(rows, Preview().CodePage())) ++rows;
+    ASSERT_TRUE(fits(rows, Preview().CodePage()));
+    ASSERT_FALSE(fits(rows, 65001));
+    Control<QPlainTextEdit>("Memo1").setPlainText(text);
+    Control<QLineEdit>("Edit5").setText(QStringLiteral("1"));
+    Control<QLineEdit>("Edit4").setText(QString::number(rows));
+    ASSERT_TRUE(recorder.messages.empty());
+
+    auto& encoding = Control<QComboBox>("ComboEncoding");
+    const uint32_t ansi = Preview().CodePage();
+    encoding.setCurrentIndex(1);
+    EXPECT_EQ(Preview().CodePage(), ansi);
+    EXPECT_EQ(encoding.toolTip(), QStringLiteral("条码尺寸不够编码指定的数据。"));
+    recorder.Clear();
+    Control<QPushButton>("Button1").click();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("“编码”")));
+    EXPECT_TRUE(recorder.dialogs.empty());
+
+    encoding.setCurrentIndex(0);
+    EXPECT_TRUE(encoding.toolTip().isEmpty());
+    EXPECT_TRUE(encoding.accessibleDescription().isEmpty());
 }
 
 // A symbol larger than the preview area can be scrolled to its far edge; a small one is centred

@@ -67,6 +67,35 @@ TEST(PreviewMacro, RefusalOffersASetAndTheAnswerIsKept) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// A set made in UTF-8 splits the UTF-8 bytes: its segments, read back in order, give them all,
+// characters beyond the ANSI code pages included.
+TEST(PreviewMacro, SetFollowsTheCodePage) {
+    testing::ServiceRecorder recorder;
+    recorder.answerYes = true;
+    QWidget parent;
+    parent.resize(900, 700);
+    TPDF417 preview(&parent);
+    preview.SetBarParam(0, 1);
+    preview.SetBarParam(1, 3);
+    preview.SetCodePage(65001);
+    QString text;
+    for (int line = 1; text.size() < 1200; ++line)
+        text += QStringLiteral("第%1箱 Ωμέγα \U0001F600; ").arg(line);
+    preview.SetData(text);
+    const int count = preview.SegmentCount();
+    ASSERT_GE(count, 2);
+    std::string joined;
+    for (int n = 0; n < count; ++n) {
+        preview.SetSegment(n);
+        const auto symbol = testing::ScanOnWhitePage(preview.grab().toImage());
+        ASSERT_TRUE(symbol.has_value()) << "segment " << n;
+        EXPECT_EQ(symbol->index, n);
+        joined += symbol->bytes;
+    }
+    EXPECT_EQ(joined, text.toStdString());
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
 TEST(FormMacro, BitmapAndMetafileWriteOneFilePerSegment) {
     testing::ServiceRecorder recorder;
     recorder.MarkStarted();
