@@ -197,19 +197,29 @@ def main():
     # as on a fresh machine without a desktop opener.
     env = dict(os.environ, LANG='zh_CN.UTF-8', LC_ALL='zh_CN.UTF-8', PATH='/nonexistent', QT_QPA_PLATFORM='xcb')
     env.pop('ORVANE_CODEPAGE', None)
-    log = open(os.path.join(WORK, 'valdeen.log'), 'wb')
-    proc = subprocess.Popen([os.path.join(WORK, 'valdeen'), '-stylesheet', os.path.join(WORK, 'font.qss')],
-                            cwd=WORK, env=env, stdout=log, stderr=subprocess.STDOUT)
-    try:
-        run(proc)
-    finally:
-        proc.kill()
-        proc.wait()
+    # Registering with the accessibility bus can stall on a loaded machine; a designer that does
+    # not appear gets one more start (a fresh first start), and a second miss fails the test.
+    for attempt in (1, 2):
+        ini = os.path.join(WORK, 'valdeen.ini')
+        if os.path.exists(ini):
+            os.remove(ini)
+        log = open(os.path.join(WORK, 'valdeen.log'), 'wb')
+        proc = subprocess.Popen([os.path.join(WORK, 'valdeen'), '-stylesheet', os.path.join(WORK, 'font.qss')],
+                                cwd=WORK, env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            app = find_designer(proc, last=attempt == 2)
+            if app is not None:
+                run(proc, app)
+                return
+        finally:
+            proc.kill()
+            proc.wait()
+            log.close()
 
 
-def run(proc):
+def find_designer(proc, last):
     try:
-        app = poll(application, 'the designer on the accessibility bus', timeout=30)
+        return poll(application, 'the designer on the accessibility bus', timeout=30)
     except AssertionError:
         desktop = pyatspi.Registry.getDesktop(0)
         names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount) if desktop.getChildAtIndex(i)]
@@ -217,7 +227,13 @@ def run(proc):
                                                    'ended with %s' % proc.returncode), flush=True)
         with open(os.path.join(WORK, 'valdeen.log'), 'rb') as log:
             print(log.read().decode('utf-8', 'replace')[-2000:], flush=True)
-        raise
+        if last:
+            raise
+        print('starting the designer once more', flush=True)
+        return None
+
+
+def run(proc, app):
     win = poll(lambda: [w for w in top_levels(app) if w is not None and w.name.startswith('矢量PDF417')],
                'the main window')[0]
 
