@@ -388,6 +388,8 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::ArrangeControls() {
+    // Sizes below come from size hints, which see a style sheet's font only once polished.
+    ensurePolished();
     // Labels are as high as a line of the form's font. (Qt would add the taller line spacing of
     // the CJK fallback font; the glyphs fit without it, and the column needs the room.)
     for (QLabel* label : findChildren<QLabel*>()) {
