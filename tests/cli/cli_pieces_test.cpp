@@ -3,6 +3,7 @@
 #include "orvane/orvane.h"
 #include "picture.h"
 #include "picture/picture.h"
+#include "platform/gdi.h"
 #include "settings.h"
 #include "utf8.h"
 
@@ -143,6 +144,32 @@ TEST(MeasurePicture, RefusesBeforeMakingWhatCannotBeMade) {
     s.moduleWidth = 2;
     EXPECT_FALSE(MeasurePicture(s, u"", g, error));
     EXPECT_NE(error.find("less than one pixel"), std::string::npos) << error;
+}
+
+// A drawing whose fill the device could not take (out of memory, say) makes no picture in any
+// format: both programs get their files from here, so a symbol with missing bars is never written.
+TEST(MakePicture, AFillTheDeviceRefusedMakesNoPicture) {
+    picture::Symbol symbol;
+    symbol.draw = [](HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight) -> uint32_t {
+        bounds.right = bounds.left + 10 * moduleWidth;
+        bounds.bottom = bounds.top + 4 * moduleHeight;
+        if (dc != nullptr) {
+            const RECT bar{bounds.left, bounds.top, bounds.left + moduleWidth, bounds.bottom};
+            const HBRUSH brush = CreateSolidBrush(0);
+            FillRect(dc, &bar, brush);    // a bar the device takes
+            FillRect(dc, &bar, nullptr);  // and one it cannot
+            DeleteObject(brush);
+        }
+        return 2;
+    };
+    for (const auto format : {picture::Format::Bmp, picture::Format::Png, picture::Format::Svg, picture::Format::Emf}) {
+        std::vector<uint8_t> bytes;
+        picture::Failure failure;
+        EXPECT_FALSE(picture::Make(symbol, picture::kDesignedScreen, 300, format, picture::kNominalScreen, bytes, failure))
+            << static_cast<int>(format);
+        EXPECT_EQ(failure.kind, picture::Failure::kDevice) << static_cast<int>(format);
+        EXPECT_TRUE(bytes.empty()) << static_cast<int>(format);
+    }
 }
 
 }  // namespace
