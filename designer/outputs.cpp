@@ -20,21 +20,11 @@ namespace valdeen {
 
 picture::Symbol SymbolOf(const TPDF417& preview, int segment, TColor color, const QPalette& palette) {
     const COLORREF rgb = ColorToRGB(color, palette);
-    picture::Drawer draw;
-    if (std::shared_ptr<const orvane::TMacroSet> set = preview.MacroSet()) {
-        draw = [set, segment, rgb](HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight) {
-            return orvane::DrawMacroSegment(dc, *set, static_cast<std::size_t>(segment), bounds, nullptr, moduleWidth,
-                                            moduleHeight, rgb);
-        };
-    } else {
-        // As the preview draws: the text up to its first zero unit, in the preview's code page.
-        draw = [text = preview.Data(), rows = preview.BarRows(), columns = preview.BarColumns(), rgb,
-                options = preview.Options(), codePage = preview.CodePage()](HDC dc, RECT& bounds, int32_t moduleWidth,
-                                                                            int32_t moduleHeight) {
-            return orvane::DrawSymbol(dc, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16())), bounds,
-                                      nullptr, moduleWidth, moduleHeight, rows, columns, rgb, options, codePage);
-        };
-    }
+    // A copy of the preview's call: the picture is what the preview shows.
+    picture::Drawer draw = [call = preview.SymbolCall(segment), rgb](HDC dc, RECT& bounds, int32_t moduleWidth,
+                                                                     int32_t moduleHeight) {
+        return call.Draw(dc, bounds, moduleWidth, moduleHeight, rgb);
+    };
     return picture::Symbol{std::move(draw), preview.BarWidth(), preview.BarHeight(), preview.Options(), rgb,
                            IsSystemColor(color)};
 }

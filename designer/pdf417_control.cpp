@@ -36,12 +36,16 @@ TPDF417::TPDF417(QWidget* parent) : QWidget(parent), FCodePage(platform::GetACP(
     }
 }
 
+uint32_t TSymbolCall::Draw(HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight, COLORREF color) const {
+    if (macro)
+        return orvane::DrawMacroSegment(dc, *macro, static_cast<std::size_t>(segment), bounds, nullptr, moduleWidth,
+                                        moduleHeight, color);
+    return orvane::DrawSymbol(dc, TextOf(data), bounds, nullptr, moduleWidth, moduleHeight, rows, columns, color,
+                              options, codePage);
+}
+
 uint32_t TPDF417::Draw(HDC dc, RECT& bounds, COLORREF color) const {
-    if (FMacro)
-        return orvane::DrawMacroSegment(dc, *FMacro, static_cast<std::size_t>(FSegment), bounds, nullptr, FBarWidth,
-                                        FBarHeight, color);
-    return orvane::DrawSymbol(dc, TextOf(FData), bounds, nullptr, FBarWidth, FBarHeight, FBarRows, FBarColumns, color,
-                              FOptions, FCodePage);
+    return SymbolCall(FSegment).Draw(dc, bounds, FBarWidth, FBarHeight, color);
 }
 
 std::shared_ptr<const orvane::TMacroSet> TPDF417::SplitData() const {

@@ -16,6 +16,22 @@
 
 namespace valdeen {
 
+// One encoder call of the preview as values: the text (or one Macro PDF417 segment) and every
+// setting but the module sizes and the colour. The preview paints with it, and its outputs take
+// a copy, so that what they draw cannot change under them.
+struct TSymbolCall {
+    QString data;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    uint32_t options = 0;
+    uint32_t codePage = 0;
+    std::shared_ptr<const orvane::TMacroSet> macro;  // null for a single symbol
+    int segment = 0;
+
+    // Draws (dc non-null) or measures the symbol in `bounds`; the encoder's result word.
+    uint32_t Draw(HDC dc, RECT& bounds, int32_t moduleWidth, int32_t moduleHeight, COLORREF color) const;
+};
+
 class TPDF417 : public QWidget {
 public:
     // A new control is empty and 0 x 0; it has no native window (drawn on its parent's surface).
@@ -49,6 +65,10 @@ public:
     const std::shared_ptr<const orvane::TMacroSet>& MacroSet() const { return FMacro; }
     int SegmentCount() const { return FMacro ? static_cast<int>(FMacro->segments.size()) : 0; }
     int Segment() const { return FSegment; }
+    // The call that draws segment `segment` of the set (or the text) with the current settings.
+    TSymbolCall SymbolCall(int segment) const {
+        return TSymbolCall{FData, FBarRows, FBarColumns, FOptions, FCodePage, FMacro, segment};
+    }
     // Shows another segment of the set (measured like any change).
     void SetSegment(int index);
     // Whether data too long for one symbol become a set without asking (the user said yes).
