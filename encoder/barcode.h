@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/system.h"
@@ -137,6 +138,11 @@ public:
     template <uint32_t Rotation>
     void DrawRuns();
 
+    // The bars of the last Render: in the caller's buffer when one was given, else in FRects.
+    std::span<const RECT> Rects() const {
+        return {FRectBuffer != nullptr ? FRectBuffer : FRects.data(), FRectCount};
+    }
+
     // Byte at 1-based position p of FText.
     uint8_t Byte(int32_t p) const { return static_cast<uint8_t>(FText[static_cast<std::size_t>(p - 1)]); }
     int32_t Last() const { return static_cast<int32_t>(FText.size()); }
@@ -168,7 +174,8 @@ public:
     int32_t FCodewordCount = 1;
     int32_t FEcCount = 0;
     uint32_t FError = 0;
-    std::vector<RECT> FRects;
+    std::vector<RECT> FRects;      // the bars when there is no caller's buffer (and while merging modules)
+    std::size_t FRectCount = 0;   // bars drawn by the last Render
     int32_t FSymbolWidth = 0;
     int32_t FSymbolHeight = 0;
     int32_t FRowHeight = 0;

@@ -27,10 +27,16 @@ void TPDF417Barcode::EncodeBytes(int32_t& pos, int32_t last) {
     pos += n;
 }
 
+// The run ends where a numeric or a text run begins. Digits are text characters, so a numeric
+// run is always a text run as well: the run ends at the first of kTextRunMin text characters in
+// a row, found in one pass instead of testing both runs at every byte.
 int32_t TPDF417Barcode::ByteRunLength(int32_t pos, int32_t last) const {
-    int32_t p = pos;
-    while (p <= last && !IsNumericRun(p, last) && !IsTextRun(p, last)) ++p;
-    return p - pos;
+    int streak = 0;
+    for (int32_t p = pos; p <= last; ++p) {
+        streak = IsTextChar(p, last) ? streak + 1 : 0;
+        if (streak == kTextRunMin) return p + 1 - kTextRunMin - pos;
+    }
+    return last + 1 - pos;
 }
 
 // The six bytes as a 48-bit big-endian number in one 64-bit integer, written in base 900 with

@@ -179,9 +179,12 @@ void TPDF417Barcode::DrawRuns() {
     const int32_t column = kModulesPerColumn * FModuleWidth;
     const int32_t mw = FModuleWidth;
     const int32_t rh = FRowHeight;
-    // Room for every bar first (the list is cut to what was written at the end).
-    FRects.resize(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
-    RECT* out = PlaceWidths<Rotation>(FRects.data(), place, 0, kStartPattern, mw);
+    // Straight into the caller's buffer when there is one (it has room for every bar); otherwise
+    // into our own list, with room for every bar first and cut to what was written at the end.
+    const std::size_t most = static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2));
+    if (FRectBuffer == nullptr) FRects.resize(most);
+    RECT* const first = FRectBuffer != nullptr ? FRectBuffer : FRects.data();
+    RECT* out = PlaceWidths<Rotation>(first, place, 0, kStartPattern, mw);
     for (int32_t i = 0; i < FRows; ++i) {
         const int32_t y = i * rh;
         const std::array<uint32_t, 929>& cluster = kCodewordBars[static_cast<std::size_t>(i % 3)];
@@ -199,14 +202,13 @@ void TPDF417Barcode::DrawRuns() {
         out = PlaceWidths<Rotation>(out, place, (FColumns + 2) * column, kTruncatedStop, mw);
     else
         out = PlaceWidths<Rotation>(out, place, (FColumns + 3) * column, kStopPattern, mw);
-    FRects.resize(static_cast<std::size_t>(out - FRects.data()));
-    if (FRectBuffer != nullptr && !FRects.empty()) {
-        std::memcpy(FRectBuffer, FRects.data(), FRects.size() * sizeof(RECT));
-        FRectOut = FRectBuffer + (FRects.size() - 1);
-    }
+    FRectCount = static_cast<std::size_t>(out - first);
+    if (FRectBuffer == nullptr) FRects.resize(FRectCount);
+    if (FRectBuffer != nullptr && FRectCount > 0) FRectOut = FRectBuffer + (FRectCount - 1);
 }
 
 void TPDF417Barcode::DrawModules() {
+    FRects.reserve(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
     DrawWidths(0, kStartPattern);
     for (int32_t i = 0; i < FRows; ++i) {
         DrawCodeword(i, 1, CodewordPattern(i, LeftRowIndicator(i)));
@@ -218,6 +220,7 @@ void TPDF417Barcode::DrawModules() {
         DrawWidths(FColumns + 2, kTruncatedStop);
     else
         DrawWidths(FColumns + 3, kStopPattern);
+    FRectCount = FRects.size();
 }
 
 uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
@@ -227,7 +230,7 @@ uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
     FSymbolWidth = CalcSymbolWidth();
     FSymbolHeight = Mul32(FRows, FRowHeight);
     FRects.clear();
-    FRects.reserve(static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2)));
+    FRectCount = 0;
     FRectOut = nullptr;
 
     if (FModulesOnly || !BarsAreRuns()) {
@@ -241,12 +244,12 @@ uint32_t TPDF417Barcode::Render(HDC dc, COLORREF color, RECT& bounds) {
         }
     }
 
-    const uint32_t count = static_cast<uint32_t>(FRects.size());
+    const uint32_t count = static_cast<uint32_t>(FRectCount);
     if (dc != nullptr && FError == 0 && count > 0) {
         // A brush that could not be made fails the first fill like any other failed fill: the
         // device records it, and painting stops, as the picture is incomplete from there on.
         const BrushHandle brush(CreateSolidBrush(color));
-        for (const RECT& r : FRects)
+        for (const RECT& r : Rects())
             if (FillRect(dc, &r, brush.get()) == 0) break;
     }
 

@@ -17,9 +17,12 @@ namespace {
 
 constexpr uint32_t kPrime = 929;
 
-// The feedback value of one step: the data value less the top cell, modulo 929.
+// The feedback value of one step: the data value less the top cell, modulo 929. The sum of the
+// two reduced terms lies in 1 to 2 * 929 - 1, so one conditional subtraction finishes it; that
+// keeps a division off the chain from one feedback value to the next.
 inline uint32_t Feedback(int32_t data, uint32_t top) {
-    return (static_cast<uint32_t>(data) % kPrime + kPrime - top % kPrime) % kPrime;
+    const uint32_t sum = static_cast<uint32_t>(data) % kPrime + kPrime - top % kPrime;
+    return sum >= kPrime ? sum - kPrime : sum;
 }
 
 }  // namespace

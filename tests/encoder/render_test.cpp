@@ -26,12 +26,17 @@ Rendered RenderSmall(uint32_t options, RECT target = RECT{0, 0, 200, 200}, HDC d
     RECT bounds = target;
     const uint32_t result = b.Render(dc, 0, bounds);
     buffer.resize(result & 0xFFFF);
-    EXPECT_EQ(buffer.size(), b.FRects.size());
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-        EXPECT_EQ(buffer[i].left, b.FRects[i].left);
-        EXPECT_EQ(buffer[i].right, b.FRects[i].right);
-        EXPECT_EQ(buffer[i].top, b.FRects[i].top);
-        EXPECT_EQ(buffer[i].bottom, b.FRects[i].bottom);
+    // Without a buffer the same call draws the same bars into the symbol's own list.
+    TPDF417Barcode own(std::string(), target, nullptr, 1, 2, 3, 3, options | (1u << 12), 1252);
+    own.Build();
+    RECT ownBounds = target;
+    EXPECT_EQ(own.Render(nullptr, 0, ownBounds), result);
+    EXPECT_EQ(buffer.size(), own.Rects().size());
+    for (std::size_t i = 0; i < buffer.size() && i < own.Rects().size(); ++i) {
+        EXPECT_EQ(buffer[i].left, own.Rects()[i].left);
+        EXPECT_EQ(buffer[i].right, own.Rects()[i].right);
+        EXPECT_EQ(buffer[i].top, own.Rects()[i].top);
+        EXPECT_EQ(buffer[i].bottom, own.Rects()[i].bottom);
     }
     return {result, bounds, buffer};
 }
@@ -110,7 +115,7 @@ TEST(Render, CodewordOutOfRangeIsReportedButStillMeasured) {
         RECT bounds{0, 0, 200, 200};
         const uint32_t result = b.Render(bitmap.handle(), 0, bounds);
         EXPECT_EQ(result >> 16, 3u);
-        EXPECT_EQ(result & 0xFFFF, b.FRects.size());
+        EXPECT_EQ(result & 0xFFFF, b.Rects().size());
         EXPECT_LT(result & 0xFFFF, 9u + 4 * 3 * 5);  // the bad codeword adds nothing
         EXPECT_EQ(bounds.right, 120);
         for (int x = 0; x < 130; ++x) ASSERT_EQ(bitmap.Pixel(x, 2), ORVANE_RGB(255, 255, 255));  // nothing painted
@@ -202,7 +207,7 @@ TEST(Render, WholeBarsEqualMergedModules) {
                     if (path == 0) {
                         EXPECT_EQ(b.BarsAreRuns(), c.runs) << c.moduleWidth << " " << rotation;
                     }
-                    rects[path] = b.FRects;
+                    rects[path].assign(b.Rects().begin(), b.Rects().end());
                 }
                 const std::string where = "module " + std::to_string(c.moduleWidth) + " rotation " +
                                           std::to_string(rotation) + (truncated ? " truncated" : "");

@@ -124,7 +124,7 @@ void CheckWholeBars(const Call& call) {
         b.FModulesOnly = path == 1;
         b.Build();
         results[path] = b.Render(nullptr, 0, bounds[path]);
-        rects[path] = std::move(b.FRects);
+        rects[path].assign(b.Rects().begin(), b.Rects().end());
     }
     if (results[0] != results[1]) Fail("whole bars and merged modules give different results", results[0], results[1]);
     if (!SameRect(bounds[0], bounds[1])) Fail("whole bars and merged modules write different Bounds", results[0], 0);

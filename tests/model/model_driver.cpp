@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iostream>
 #include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,15 +142,22 @@ void RunCase(const std::string& line) {
     if (slots < 0 || slots > orvane::TPDF417Barcode::kSlots) slots = 0;
     out << " slots " << slots;
     for (int64_t i = 0; i < slots; ++i) out << ' ' << symbol.FCodewords[static_cast<std::size_t>(i)];
-    out << " rects " << symbol.FRects.size();
-    for (const RECT& r : symbol.FRects) out << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
+    const std::vector<RECT> rects(symbol.Rects().begin(), symbol.Rects().end());
+    out << " rects " << rects.size();
+    for (const RECT& r : rects) out << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
 
-    bool bufferOk = symbol.FRects.size() < kBufferRects && Same(buffer[symbol.FRects.size()], kSentinel);
-    for (std::size_t i = 0; bufferOk && i < symbol.FRects.size(); ++i) bufferOk = Same(buffer[i], symbol.FRects[i]);
+    // The caller's buffer holds exactly the bars the same call draws without one, and no more.
+    orvane::TPDF417Barcode unbuffered(text, inBounds, nullptr, mw, mh, rows, columns, options, codePage);
+    unbuffered.Build();
+    RECT unbufferedBounds = inBounds;
+    unbuffered.Render(nullptr, 0, unbufferedBounds);
+    const std::span<const RECT> own = unbuffered.Rects();
+    bool bufferOk = own.size() == rects.size() && rects.size() < kBufferRects && Same(buffer[rects.size()], kSentinel);
+    for (std::size_t i = 0; bufferOk && i < own.size(); ++i) bufferOk = Same(buffer[i], own[i]);
     out << " buffer " << (bufferOk ? "ok" : "bad") << " entry "
-        << EntryCheck(text, codePage, inBounds, mw, mh, rows, columns, options, result, bounds, symbol.FRects)
+        << EntryCheck(text, codePage, inBounds, mw, mh, rows, columns, options, result, bounds, rects)
         << " paint "
-        << PaintCheck(text, codePage, inBounds, mw, mh, rows, columns, options, result, bounds, symbol.FRects);
+        << PaintCheck(text, codePage, inBounds, mw, mh, rows, columns, options, result, bounds, rects);
     std::cout << out.str() << '\n';
 }
 
