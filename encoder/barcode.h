@@ -60,6 +60,7 @@ public:
     static constexpr int kMaxColumns = 30;
     static constexpr int kMaxRows = 90;
     static constexpr int kMinRows = 3;
+    static constexpr int32_t kMaxCodeword = 928;
     // No text of more UTF-16 units fits any symbol. A codeword carries at most 12 units: two text
     // values, each from an escape such as \9 whose two further field bytes may each come from a
     // surrogate pair that the code page turns into one byte (6 units a value). Longer texts are

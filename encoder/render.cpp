@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "arith32.h"
+#include "bar_kernels.h"
 #include "barcode.h"
 #include "codeword_bars.h"
 #include "codeword_patterns.h"
@@ -29,57 +30,13 @@ struct BrushDeleter {
 };
 using BrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
 
-// Where a bar in symbol coordinates (x along the rows, y across, width a, height b) lands on the
-// device under each rotation, for geometry known not to wrap around.
-struct Placement {
-    int32_t width, height, left, top;  // FSymbolWidth, FSymbolHeight, FLeft, FTop
-};
-
+// The start or stop pattern, each bar across every row, from column offset x.
 template <uint32_t Rotation>
-RECT Place(const Placement& p, int32_t x, int32_t y, int32_t a, int32_t b) {
-    if constexpr (Rotation == 1)
-        return {p.left + y, p.top + p.width - x - a, p.left + y + b, p.top + p.width - x};
-    else if constexpr (Rotation == 2)
-        return {p.left + p.height - y - b, p.top + x, p.left + p.height - y, p.top + x + a};
-    else if constexpr (Rotation == 3)
-        return {p.left + p.width - x - a, p.top + p.height - y - b, p.left + p.width - x, p.top + p.height - y};
-    else
-        return {p.left + x, p.top + y, p.left + x + a, p.top + y + b};
-}
-
-static_assert(sizeof(RECT) == 16, "a rectangle is four 32-bit edges");
-
-// Stores a rectangle as two 64-bit halves where the byte order allows: fewer shuffles than
-// assembling all four edges in a vector register.
-inline void Store(RECT* out, const RECT& r) {
-    if constexpr (std::endian::native == std::endian::little) {
-        const uint64_t first = static_cast<uint32_t>(r.left) | static_cast<uint64_t>(static_cast<uint32_t>(r.top)) << 32;
-        const uint64_t second =
-            static_cast<uint32_t>(r.right) | static_cast<uint64_t>(static_cast<uint32_t>(r.bottom)) << 32;
-        std::memcpy(reinterpret_cast<char*>(out), &first, sizeof first);
-        std::memcpy(reinterpret_cast<char*>(out) + sizeof first, &second, sizeof second);
-    } else {
-        *out = r;
-    }
-}
-
-// Writes the four bars of a codeword (`bars` from kCodewordBars) at column offset x0 and returns
-// the slot after them.
-template <uint32_t Rotation>
-RECT* PlaceCodeword(RECT* out, const Placement& p, uint32_t bars, int32_t x0, int32_t y, int32_t module,
-                    int32_t height) {
-    for (int bar = 0; bar < 4; ++bar, bars >>= 8)
-        Store(out++, Place<Rotation>(p, x0 + static_cast<int32_t>((bars >> 3) & 0x1F) * module, y,
-                                     static_cast<int32_t>(bars & 7) * module, height));
-    return out;
-}
-
-template <uint32_t Rotation>
-RECT* PlaceWidths(RECT* out, const Placement& p, int32_t x, std::string_view widths, int32_t module) {
+RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x, std::string_view widths) {
     bool bar = true;
     for (const char digit : widths) {
-        const int32_t width = (digit - '0') * module;
-        if (bar) *out++ = Place<Rotation>(p, x, 0, width, p.height);
+        const int32_t width = (digit - '0') * f.module;
+        if (bar) *out++ = PlaceBar<Rotation>(f, x, 0, width, f.symbolHeight);
         x += width;
         bar = !bar;
     }
@@ -89,7 +46,7 @@ RECT* PlaceWidths(RECT* out, const Placement& p, int32_t x, std::string_view wid
 }  // namespace
 
 uint32_t TPDF417Barcode::CodewordPattern(int32_t row, int32_t codeword) {
-    if (codeword < 0 || codeword > 928) {
+    if (codeword < 0 || codeword > kMaxCodeword) {
         FError = 3;
         return 0;
     }
@@ -175,33 +132,41 @@ bool TPDF417Barcode::BarsAreRuns() const {
 
 template <uint32_t Rotation>
 void TPDF417Barcode::DrawRuns() {
-    const Placement place{FSymbolWidth, FSymbolHeight, FLeft, FTop};
-    const int32_t column = kModulesPerColumn * FModuleWidth;
-    const int32_t mw = FModuleWidth;
-    const int32_t rh = FRowHeight;
+    TRowFrame frame;
+    frame.rotation = Rotation;
+    frame.symbolWidth = FSymbolWidth;
+    frame.symbolHeight = FSymbolHeight;
+    frame.left = FLeft;
+    frame.top = FTop;
+    frame.column = kModulesPerColumn * FModuleWidth;
+    frame.module = FModuleWidth;
+    frame.rowHeight = FRowHeight;
+    frame.x0 = frame.column;  // the left row indicator's column
+    const PlaceRowKernel placeRow = ChosenPlaceRow();
     // Straight into the caller's buffer when there is one (it has room for every bar); otherwise
     // into our own list, with room for every bar first and cut to what was written at the end.
     const std::size_t most = static_cast<std::size_t>(9 + 4 * FRows * (FColumns + 2));
     if (FRectBuffer == nullptr) FRects.resize(most);
     RECT* const first = FRectBuffer != nullptr ? FRectBuffer : FRects.data();
-    RECT* out = PlaceWidths<Rotation>(first, place, 0, kStartPattern, mw);
+    RECT* out = PlaceWidths<Rotation>(first, frame, 0, kStartPattern);
+    std::array<int32_t, kMaxColumns + 2> row;  // the indicators and the data, in drawing order
     for (int32_t i = 0; i < FRows; ++i) {
-        const int32_t y = i * rh;
-        const std::array<uint32_t, 929>& cluster = kCodewordBars[static_cast<std::size_t>(i % 3)];
-        // CodewordPattern checks the range (an out-of-range codeword draws nothing).
-        const auto draw = [&](int32_t codeword, int32_t x0) {
-            if (CodewordPattern(i, codeword) != 0)
-                out = PlaceCodeword<Rotation>(out, place, cluster[static_cast<std::size_t>(codeword)], x0, y, mw, rh);
-        };
-        draw(LeftRowIndicator(i), column);
+        std::size_t count = 0;
+        row[count++] = LeftRowIndicator(i);
         const int32_t* codewords = FCodewords.data() + i * FColumns;
-        for (int32_t j = 0; j < FColumns; ++j) draw(codewords[j], (j + 2) * column);
-        if (!FTruncated) draw(RightRowIndicator(i), (FColumns + 2) * column);
+        for (int32_t j = 0; j < FColumns; ++j) row[count++] = codewords[j];
+        if (!FTruncated) row[count++] = RightRowIndicator(i);
+        // An out-of-range codeword is reported (CodewordPattern) and draws nothing.
+        for (std::size_t j = 0; j < count; ++j)
+            if (static_cast<uint32_t>(row[j]) > kMaxCodeword) CodewordPattern(i, row[j]);
+        frame.y = i * FRowHeight;
+        out = placeRow(out, std::span<const int32_t>(row.data(), count), kCodewordBars[static_cast<std::size_t>(i % 3)],
+                       frame);
     }
     if (FTruncated)
-        out = PlaceWidths<Rotation>(out, place, (FColumns + 2) * column, kTruncatedStop, mw);
+        out = PlaceWidths<Rotation>(out, frame, (FColumns + 2) * frame.column, kTruncatedStop);
     else
-        out = PlaceWidths<Rotation>(out, place, (FColumns + 3) * column, kStopPattern, mw);
+        out = PlaceWidths<Rotation>(out, frame, (FColumns + 3) * frame.column, kStopPattern);
     FRectCount = static_cast<std::size_t>(out - first);
     if (FRectBuffer == nullptr) FRects.resize(FRectCount);
     if (FRectBuffer != nullptr && FRectCount > 0) FRectOut = FRectBuffer + (FRectCount - 1);

@@ -90,15 +90,6 @@ __attribute__((target("avx2"))) void DivideAvx2(const int32_t* data, std::size_t
 }
 #endif
 
-bool ProcessorHasAvx2() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-#else
-    return false;
-#endif
-}
-
 DivideKernel ChosenDivide() {
 #if ORVANE_HAVE_AVX2_KERNEL
     static const DivideKernel chosen = ProcessorHasAvx2() ? DivideAvx2 : DividePortable;

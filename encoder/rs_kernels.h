@@ -7,11 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define ORVANE_HAVE_AVX2_KERNEL 1
-#else
-#define ORVANE_HAVE_AVX2_KERNEL 0
-#endif
+#include "cpu_features.h"
 
 namespace orvane {
 
@@ -25,9 +21,6 @@ void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k
 // Needs a processor with AVX2 (see ProcessorHasAvx2).
 void DivideAvx2(const int32_t* data, std::size_t n, const uint16_t* a, int k, uint32_t* cells);
 #endif
-
-// True when the AVX2 kernel exists in this build and the processor runs it.
-bool ProcessorHasAvx2();
 
 // The fastest kernel this processor runs, chosen once.
 DivideKernel ChosenDivide();

@@ -1,10 +1,14 @@
 // Rendering: bar rectangles, rotations, truncation, merging, painting and the result word.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bar_kernels.h"
 #include "barcode.h"
+#include "codeword_bars.h"
 #include "platform/memory_bitmap.h"
 #include "support/scan.h"
 
@@ -222,6 +226,42 @@ TEST(Render, WholeBarsEqualMergedModules) {
 }
 
 // The smallest symbol with content a reader reports: one text-compaction codeword, "AB".
+// The whole-bar comparison above runs the placement kernel this processor gets; here every
+// kernel the build has must place random rows exactly as the portable one does, in every
+// rotation, with out-of-range codewords keeping their column, and on negative origins too.
+TEST(Render, EveryPlacementKernelPlacesTheSameBars) {
+    std::vector<std::pair<const char*, orvane::PlaceRowKernel>> kernels;
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::PlaceRowAvx2);
+    else std::printf("no AVX2 on this processor: only the portable kernel runs\n");
+#endif
+    std::mt19937 random(417);
+    for (int round = 0; round < 400; ++round) {
+        orvane::TRowFrame frame;
+        frame.rotation = static_cast<uint32_t>(round % 4);
+        frame.module = 1 + static_cast<int32_t>(random() % 6);
+        frame.column = 17 * frame.module;
+        frame.rowHeight = 1 + static_cast<int32_t>(random() % 12);
+        frame.symbolWidth = 35 * frame.column;
+        frame.symbolHeight = 90 * frame.rowHeight;
+        frame.left = static_cast<int32_t>(random() % 2001) - 1000;
+        frame.top = static_cast<int32_t>(random() % 2001) - 1000;
+        frame.x0 = frame.column;
+        frame.y = static_cast<int32_t>(random() % 90) * frame.rowHeight;
+        std::vector<int32_t> row(1 + random() % 32);
+        for (int32_t& v : row) v = random() % 10 == 0 ? static_cast<int32_t>(929 + random() % 70000) - 1000 * (random() % 2) : static_cast<int32_t>(random() % 929);
+        const auto& cluster = orvane::kCodewordBars[static_cast<std::size_t>(round % 3)];
+        std::vector<RECT> want(4 * row.size() + 1, RECT{-7, -7, -7, -7});
+        const auto wantCount = orvane::PlaceRowPortable(want.data(), row, cluster, frame) - want.data();
+        for (const auto& [name, kernel] : kernels) {
+            std::vector<RECT> got(want.size(), RECT{-7, -7, -7, -7});
+            ASSERT_EQ(kernel(got.data(), row, cluster, frame) - got.data(), wantCount) << name;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_TRUE(RectIs(got[i], want[i])) << name << " rotation " << frame.rotation << " slot " << i;
+        }
+    }
+}
+
 TEST(Render, ReaderFindsAOneCodewordSymbolInEveryRotation) {
     for (uint32_t rotation = 0; rotation < 4; ++rotation) {
         for (const bool truncated : {false, true}) {

@@ -1,0 +1,177 @@
+// The bar placement kernels and the choice between them.
+#include "bar_kernels.h"
+
+#include <bit>
+#include <cstring>
+
+#if ORVANE_HAVE_AVX2_KERNEL
+#include <immintrin.h>
+#endif
+
+namespace orvane {
+
+namespace {
+
+constexpr int kBarsPerCodeword = 4;
+
+// A codeword with bars in the table; others draw nothing.
+bool IsCodeword(int32_t value, const std::array<uint32_t, 929>& cluster) {
+    return static_cast<uint32_t>(value) < cluster.size();
+}
+
+static_assert(sizeof(RECT) == 16, "a rectangle is four 32-bit edges");
+
+// Stores a rectangle as two 64-bit halves where the byte order allows: fewer shuffles than
+// assembling all four edges in a vector register.
+inline void Store(RECT* out, const RECT& r) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t first = static_cast<uint32_t>(r.left) | static_cast<uint64_t>(static_cast<uint32_t>(r.top)) << 32;
+        const uint64_t second =
+            static_cast<uint32_t>(r.right) | static_cast<uint64_t>(static_cast<uint32_t>(r.bottom)) << 32;
+        std::memcpy(reinterpret_cast<char*>(out), &first, sizeof first);
+        std::memcpy(reinterpret_cast<char*>(out) + sizeof first, &second, sizeof second);
+    } else {
+        *out = r;
+    }
+}
+
+template <uint32_t Rotation>
+RECT* PlaceRow(RECT* out, std::span<const int32_t> codewords, const std::array<uint32_t, 929>& cluster,
+               const TRowFrame& f) {
+    int32_t x0 = f.x0;
+    for (const int32_t codeword : codewords) {
+        if (IsCodeword(codeword, cluster)) {
+            uint32_t bars = cluster[static_cast<std::size_t>(codeword)];
+            // Byte i of `bars`: the bar's first module in bits 3 to 7, its width in bits 0 to 2.
+            for (int bar = 0; bar < kBarsPerCodeword; ++bar, bars >>= 8)
+                Store(out++, PlaceBar<Rotation>(f, x0 + static_cast<int32_t>((bars >> 3) & 0x1F) * f.module, f.y,
+                                                static_cast<int32_t>(bars & 7) * f.module, f.rowHeight));
+        }
+        x0 += f.column;
+    }
+    return out;
+}
+
+}  // namespace
+
+RECT* PlaceRowPortable(RECT* out, std::span<const int32_t> codewords, const std::array<uint32_t, 929>& cluster,
+                       const TRowFrame& frame) {
+    switch (frame.rotation) {
+        case 1: return PlaceRow<1>(out, codewords, cluster, frame);
+        case 2: return PlaceRow<2>(out, codewords, cluster, frame);
+        case 3: return PlaceRow<3>(out, codewords, cluster, frame);
+        default: return PlaceRow<0>(out, codewords, cluster, frame);
+    }
+}
+
+#if ORVANE_HAVE_AVX2_KERNEL
+// Every edge of a placed bar is a fixed part plus or minus one end of the bar along the row
+// (x0 + module * first or last module), or the fixed part alone. Per rotation, each of the four
+// edges (left, top, right, bottom) says which end it takes and with which sign; the fixed parts
+// follow from the frame. A codeword's bars then take, per pair of bars, one byte shuffle that
+// picks each edge's module number, one multiply, one add, one sign change and one more add,
+// all in 32-bit lanes, which wrap exactly as the portable arithmetic does.
+namespace {
+
+enum End : int8_t { kFirst, kLast, kNone };
+
+// Per rotation, which end of the bar each edge (left, top, right, bottom) takes, and its sign.
+constexpr std::array<std::array<End, 4>, 4> kEdgeEnds{{
+    {kFirst, kNone, kLast, kNone},   // 0: {L + x1, T + y1, L + x2, T + y2}
+    {kNone, kLast, kNone, kFirst},   // 1: {L + y1, T + W - x2, L + y2, T + W - x1}
+    {kNone, kFirst, kNone, kLast},   // 2: {L + H - y2, T + x1, L + H - y1, T + x2}
+    {kLast, kNone, kFirst, kNone},   // 3: {L + W - x2, T + H - y2, L + W - x1, T + H - y1}
+}};
+constexpr std::array<std::array<int32_t, 4>, 4> kEdgeSigns{{{1, 0, 1, 0}, {0, -1, 0, -1}, {0, 1, 0, 1}, {-1, 0, -1, 0}}};
+
+// The vectors of one rotation. The shuffles read a 64-bit value repeated in every lane: the
+// first modules of bars 0 to 3 in bytes 0 to 3, their last modules (exclusive) in bytes 4 to 7.
+// One 256-bit register holds two bars, and bar b's edge takes byte b or 4 + b, zero-extended.
+struct alignas(32) Lanes {
+    std::array<int8_t, 32> pickFirstPair{};  // bars 0 and 1
+    std::array<int8_t, 32> pickSecondPair{};  // bars 2 and 3
+    std::array<int32_t, 8> sign{};
+};
+
+constexpr std::array<Lanes, 4> MakeLanes() {
+    std::array<Lanes, 4> all{};
+    for (int rotation = 0; rotation < 4; ++rotation)
+        for (int half = 0; half < 2; ++half)
+            for (int edge = 0; edge < 4; ++edge) {
+                const End end = kEdgeEnds[rotation][edge];
+                const int lane = 4 * half + edge;
+                for (int byte = 0; byte < 4; ++byte) {
+                    const auto pick = [&](int bar) {
+                        if (byte != 0 || end == kNone) return static_cast<int8_t>(-128);  // a zero byte
+                        return static_cast<int8_t>(end == kFirst ? bar : 4 + bar);
+                    };
+                    all[rotation].pickFirstPair[4 * lane + byte] = pick(half);
+                    all[rotation].pickSecondPair[4 * lane + byte] = pick(2 + half);
+                }
+                all[rotation].sign[lane] = kEdgeSigns[rotation][edge];
+            }
+    return all;
+}
+
+constexpr std::array<Lanes, 4> kLanes = MakeLanes();
+
+// Two bars' edges: each edge's module number picked from `modules`, times the module width,
+// from the column's origin, signed and added to the fixed part.
+__attribute__((target("avx2"))) inline __m256i PlacePair(__m256i modules, __m256i pick, __m256i module,
+                                                         __m256i origin, __m256i signs, __m256i fixedParts) {
+    const __m256i along = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pick), module), origin);
+    return _mm256_add_epi32(_mm256_sign_epi32(along, signs), fixedParts);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) RECT* PlaceRowAvx2(RECT* out, std::span<const int32_t> codewords,
+                                                   const std::array<uint32_t, 929>& cluster, const TRowFrame& f) {
+    const int32_t y1 = f.y;
+    const int32_t y2 = f.y + f.rowHeight;
+    const int32_t w = f.symbolWidth;
+    const int32_t h = f.symbolHeight;
+    std::array<int32_t, 4> fixed{};  // the edges' fixed parts, as in kEdgeEnds' comments
+    switch (f.rotation) {
+        case 1: fixed = {f.left + y1, f.top + w, f.left + y2, f.top + w}; break;
+        case 2: fixed = {f.left + h - y2, f.top, f.left + h - y1, f.top}; break;
+        case 3: fixed = {f.left + w, f.top + h - y2, f.left + w, f.top + h - y1}; break;
+        default: fixed = {f.left, f.top + y1, f.left, f.top + y2}; break;
+    }
+    const Lanes& lanes = kLanes[f.rotation & 3];
+    const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickFirstPair.data()));
+    const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickSecondPair.data()));
+    const __m256i signs = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.sign.data()));
+    const __m256i fixedParts =
+        _mm256_setr_epi32(fixed[0], fixed[1], fixed[2], fixed[3], fixed[0], fixed[1], fixed[2], fixed[3]);
+    const __m256i module = _mm256_set1_epi32(f.module);
+
+    int32_t x0 = f.x0;
+    for (const int32_t codeword : codewords) {
+        if (IsCodeword(codeword, cluster)) {
+            const uint32_t bars = cluster[static_cast<std::size_t>(codeword)];
+            const uint32_t first = (bars >> 3) & 0x1F1F1F1Fu;
+            const uint32_t last = first + (bars & 0x07070707u);  // at most 22 per byte: no carries
+            const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(first | static_cast<uint64_t>(last) << 32));
+            const __m256i origin = _mm256_set1_epi32(x0);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PlacePair(modules, low, module, origin, signs, fixedParts));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2),
+                                PlacePair(modules, high, module, origin, signs, fixedParts));
+            out += kBarsPerCodeword;
+        }
+        x0 += f.column;
+    }
+    return out;
+}
+#endif
+
+PlaceRowKernel ChosenPlaceRow() {
+#if ORVANE_HAVE_AVX2_KERNEL
+    static const PlaceRowKernel chosen = ProcessorHasAvx2() ? PlaceRowAvx2 : PlaceRowPortable;
+    return chosen;
+#else
+    return PlaceRowPortable;
+#endif
+}
+
+}  // namespace orvane
