@@ -1,18 +1,12 @@
-// Windows code pages: 1252 from a constant table, the double-byte code pages from glibc's iconv a
-// piece at a time as texts need them, UTF-8 by hand, and a fast path for ASCII, which every
-// supported code page holds as it stands.
+// Windows code pages: 1252 and the double-byte code pages from constant tables (the latter taken
+// once from glibc's iconv, so nothing is built or loaded on the first call), UTF-8 by hand, and a
+// fast path for ASCII, which every supported code page holds as it stands.
 #include "platform/codepage.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <bit>
 #include <cstdlib>
-#include <atomic>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <vector>
+
+#include "codepage_tables.h"
 
 namespace platform {
 namespace {
@@ -27,19 +21,21 @@ struct ByteRange {
 };
 
 // Where a double-byte code page puts its lead and trail bytes. Windows decodes every lead byte
-// followed by a trail byte to one unit, even where the pair is unassigned or user-defined (iconv
-// leaves those undefined), and leaves a lead byte followed by anything else on its own.
+// followed by a trail byte to one unit, even where the pair is unassigned or user-defined (glibc,
+// and so the tables, leave those undefined), and leaves a lead byte followed by anything else on
+// its own.
 struct DoubleByteLayout {
     uint32_t codePage;
     std::array<ByteRange, 2> leads;
     std::array<ByteRange, 3> trails;
+    const DoubleByteTable* table;
 };
 
 constexpr std::array<DoubleByteLayout, 4> kLayouts{{
-    {936, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0x80, 0xFE}}}},
-    {932, {{{0x81, 0x9F}, {0xE0, 0xFC}}}, {{{0x40, 0x7E}, {0x80, 0xFC}}}},
-    {949, {{{0x81, 0xFE}}}, {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}},
-    {950, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}}}},
+    {936, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0x80, 0xFE}}}, &kCodePage936},
+    {932, {{{0x81, 0x9F}, {0xE0, 0xFC}}}, {{{0x40, 0x7E}, {0x80, 0xFC}}}, &kCodePage932},
+    {949, {{{0x81, 0xFE}}}, {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}, &kCodePage949},
+    {950, {{{0x81, 0xFE}}}, {{{0x40, 0x7E}, {0xA1, 0xFE}}}, &kCodePage950},
 }};
 
 const DoubleByteLayout* FindLayout(uint32_t codePage) {
@@ -62,50 +58,6 @@ bool IsPair(const DoubleByteLayout& layout, uint8_t lead, uint8_t trail) {
     return AnyHolds(layout.leads, lead) && AnyHolds(layout.trails, trail);
 }
 
-const char* IconvName(uint32_t codePage) {
-    switch (codePage) {
-        case 1252: return "CP1252";
-        case 936: return "CP936";  // glibc's GBK, with 0x80 as the euro sign like Windows
-        case 932: return "CP932";
-        case 949: return "CP949";
-        case 950: return "CP950";
-        default: return nullptr;
-    }
-}
-
-constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-
-// Owns one iconv descriptor.
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (ok()) iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts the whole of `in` into `out`; returns the bytes written, or nothing when the
-    // input is not one complete convertible sequence (whatever iconv reports as its position).
-    std::optional<size_t> ConvertAll(const void* in, size_t inSize, void* out, size_t outSize) {
-        if (!ok()) return std::nullopt;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = static_cast<char*>(const_cast<void*>(in));  // iconv's interface is not const-correct
-        char* dst = static_cast<char*>(out);
-        size_t inLeft = inSize;
-        size_t outLeft = outSize;
-        if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
-        return outSize - outLeft;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-constexpr uint16_t kNoBytes = 0xFFFF;  // 0xFF is never a lead byte
-
 // Code page 1252 differs from Latin-1 only in bytes 0x80 to 0x9F; five of them are unassigned,
 // and Windows passes those through as the C1 controls of the same value.
 constexpr std::array<char16_t, 32> kCp1252C1 = {
@@ -122,108 +74,6 @@ uint16_t UnitToCp1252(char16_t u) {
     for (size_t i = 0; i < kCp1252C1.size(); ++i)
         if (kCp1252C1[i] == u) return static_cast<uint16_t>(0x80 + i);
     return kNoBytes;
-}
-
-// The lookups of one double-byte code page, taken from iconv a character at a time (untouched by
-// iconv's reporting of error positions, which some of glibc's converters get wrong) and built
-// lazily a piece at a time: one page of 256 UTF-16 units, the single bytes, or the pairs of one
-// lead byte. A text touches only a few pieces, so no call pays for the whole code page.
-class DoubleByteTables {
-public:
-    explicit DoubleByteTables(const DoubleByteLayout& layout) : layout_(layout) {}
-    DoubleByteTables(const DoubleByteTables&) = delete;
-    DoubleByteTables& operator=(const DoubleByteTables&) = delete;
-
-    // The byte, or lead << 8 | trail, of a unit; kNoBytes when the code page lacks it.
-    uint16_t Encode(char16_t u) { return Piece(encode_[u >> 8], [&] { return BuildEncode(u >> 8); })[u & 0xFF]; }
-    // The unit of a single byte, U+FFFD where undefined.
-    char16_t Single(uint8_t b) { return Piece(single_, [&] { return BuildSingle(); })[b]; }
-    // The unit of a pair (IsPair holds), U+FFFD where undefined.
-    char16_t Pair(uint8_t lead, uint8_t trail) { return Piece(pairs_[lead], [&] { return BuildPairs(lead); })[trail]; }
-
-private:
-    using Row = std::array<uint16_t, 256>;
-
-    // The row behind `slot`, built under the lock the first time; readers after that take no lock.
-    template <typename Build>
-    const Row& Piece(std::atomic<const Row*>& slot, Build build) {
-        if (const Row* row = slot.load(std::memory_order_acquire)) return *row;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (const Row* row = slot.load(std::memory_order_relaxed)) return *row;
-        rows_.push_back(build());
-        slot.store(rows_.back().get(), std::memory_order_release);
-        return *rows_.back();
-    }
-
-    Iconv& ToBytes() {
-        if (!toBytes_) toBytes_ = std::make_unique<Iconv>(IconvName(layout_.codePage), kUtf16Native);
-        return *toBytes_;
-    }
-    Iconv& ToUnits() {
-        if (!toUnits_) toUnits_ = std::make_unique<Iconv>(kUtf16Native, IconvName(layout_.codePage));
-        return *toUnits_;
-    }
-
-    std::unique_ptr<Row> BuildEncode(unsigned page) {
-        auto row = std::make_unique<Row>();
-        for (unsigned low = 0; low < 256; ++low) {
-            const char16_t unit = static_cast<char16_t>(page << 8 | low);
-            if (unit < 0x80) {
-                (*row)[low] = unit;
-                continue;
-            }
-            (*row)[low] = kNoBytes;
-            std::array<uint8_t, 8> bytes{};
-            const auto n = ToBytes().ConvertAll(&unit, sizeof unit, bytes.data(), bytes.size());
-            if (n == 1u) (*row)[low] = bytes[0];
-            if (n == 2u) (*row)[low] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-        }
-        return row;
-    }
-
-    std::unique_ptr<Row> BuildSingle() {
-        auto row = std::make_unique<Row>();
-        std::array<char16_t, 4> units{};
-        for (unsigned b = 0; b < 256; ++b) {
-            const uint8_t byte = static_cast<uint8_t>(b);
-            (*row)[b] = b < 0x80 ? b : kReplacement;
-            if (b >= 0x80 && ToUnits().ConvertAll(&byte, 1, units.data(), sizeof units) == sizeof(char16_t))
-                (*row)[b] = units[0];
-        }
-        return row;
-    }
-
-    std::unique_ptr<Row> BuildPairs(uint8_t lead) {
-        auto row = std::make_unique<Row>();
-        row->fill(kReplacement);
-        std::array<char16_t, 4> units{};
-        for (unsigned trail = 0; trail < 256; ++trail) {
-            if (!IsPair(layout_, lead, static_cast<uint8_t>(trail))) continue;
-            const std::array<uint8_t, 2> bytes{lead, static_cast<uint8_t>(trail)};
-            if (ToUnits().ConvertAll(bytes.data(), 2, units.data(), sizeof units) == sizeof(char16_t))
-                (*row)[trail] = units[0];
-        }
-        return row;
-    }
-
-    const DoubleByteLayout& layout_;
-    std::mutex mutex_;  // guards building: rows_ and the converters
-    std::vector<std::unique_ptr<Row>> rows_;
-    std::unique_ptr<Iconv> toBytes_, toUnits_;
-    std::array<std::atomic<const Row*>, 256> encode_{};
-    std::atomic<const Row*> single_{};
-    std::array<std::atomic<const Row*>, 256> pairs_{};
-};
-
-// One set per double-byte code page, created on first use (cheap: the rows come later).
-DoubleByteTables* TablesFor(uint32_t codePage) {
-    switch (codePage) {
-        case 936: { static DoubleByteTables t(*FindLayout(936)); return &t; }
-        case 932: { static DoubleByteTables t(*FindLayout(932)); return &t; }
-        case 949: { static DoubleByteTables t(*FindLayout(949)); return &t; }
-        case 950: { static DoubleByteTables t(*FindLayout(950)); return &t; }
-        default: return nullptr;
-    }
 }
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -391,7 +241,9 @@ uint32_t ChooseAnsiCodePage(const char* override, const char* locale) {
     return CodePageOfLocale(locale);
 }
 
-bool IsCodePageSupported(uint32_t codePage) { return codePage == kCodePageUtf8 || IconvName(codePage) != nullptr; }
+bool IsCodePageSupported(uint32_t codePage) {
+    return codePage == kCodePageUtf8 || codePage == 1252 || IsDoubleByteCodePage(codePage);
+}
 
 bool IsDoubleByteCodePage(uint32_t codePage) { return FindLayout(codePage) != nullptr; }
 
@@ -404,10 +256,10 @@ std::string WideCharToMultiByte(uint32_t codePage, std::u16string_view text) {
     for (size_t j = 0; j < i; ++j) out[j] = static_cast<char>(text[j]);
     if (i == text.size()) return out;
     size_t n = i;
-    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
+    const DoubleByteLayout* layout = FindLayout(codePage);  // null: 1252, also for unsupported code pages
     while (i < text.size()) {
         const char16_t u = text[i];
-        const uint16_t code = u < 0x80 ? u : tables != nullptr ? tables->Encode(u) : UnitToCp1252(u);
+        const uint16_t code = u < 0x80 ? u : layout != nullptr ? layout->table->Encode(u) : UnitToCp1252(u);
         if (code == kNoBytes) {
             // No such character in the code page, or a lone surrogate: one default character
             // stands for the whole character. No code page here holds a character beyond the BMP.
@@ -431,21 +283,20 @@ std::u16string MultiByteToWideChar(uint32_t codePage, std::string_view bytes) {
     while (i < bytes.size() && static_cast<uint8_t>(bytes[i]) < 0x80) out.push_back(static_cast<uint8_t>(bytes[i++]));
     if (i == bytes.size()) return out;
 
-    DoubleByteTables* tables = TablesFor(codePage);  // null: 1252, also for unsupported code pages
-    const DoubleByteLayout* layout = FindLayout(codePage);
+    const DoubleByteLayout* layout = FindLayout(codePage);  // null: 1252, also for unsupported code pages
     while (i < bytes.size()) {
         const auto b = static_cast<uint8_t>(bytes[i]);
-        if (tables == nullptr) {
+        if (layout == nullptr) {
             out.push_back(Cp1252ToUnit(b));
             ++i;
             continue;
         }
         if (i + 1 < bytes.size() && IsPair(*layout, b, static_cast<uint8_t>(bytes[i + 1]))) {
-            out.push_back(tables->Pair(b, static_cast<uint8_t>(bytes[i + 1])));
+            out.push_back(layout->table->Pair(b, static_cast<uint8_t>(bytes[i + 1])));
             i += 2;
             continue;
         }
-        out.push_back(tables->Single(b));
+        out.push_back(layout->table->Single(b));
         ++i;
     }
     return out;

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <unistd.h>
 
@@ -26,6 +28,42 @@ const bool kPrintAcpAndExit = [] {
     }
     return false;
 }();
+
+// One glibc converter, used a character at a time as the library's tables were generated.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole output, or nothing unless all of `in` converted.
+    std::optional<std::string> Convert(std::string_view in) {
+        char out[8];
+        char* src = const_cast<char*>(in.data());
+        char* dst = out;
+        size_t inLeft = in.size(), outLeft = sizeof out;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
+        return std::string(out, sizeof out - outLeft);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+std::string Utf16Le(char16_t unit) { return {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)}; }
+
+// The one unit a conversion to UTF-16LE gave, if it gave exactly one.
+std::optional<char16_t> OneUnit(const std::optional<std::string>& out) {
+    if (!out || out->size() != 2) return std::nullopt;
+    return static_cast<char16_t>(static_cast<uint8_t>((*out)[0]) | static_cast<uint8_t>((*out)[1]) << 8);
+}
+
+const std::pair<uint32_t, const char*> kDoubleByteCodePages[] = {{936, "CP936"}, {932, "CP932"}, {949, "CP949"}, {950, "CP950"}};
 
 std::string Bytes(std::initializer_list<unsigned> values) {
     std::string s;
@@ -194,8 +232,7 @@ TEST(CodePage, DecodesToOneUnitAtLeadAndTrailBytes) {
 TEST(CodePage, PairTableHoldsEveryPairIconvDecodes) {
     // The lead and trail byte ranges are written by hand; glibc's converters must not know a
     // double-byte character outside them, nor the table a pair that decodes to two units.
-    const std::pair<uint32_t, const char*> codePages[] = {{936, "CP936"}, {932, "CP932"}, {949, "CP949"}, {950, "CP950"}};
-    for (const auto& [codePage, name] : codePages) {
+    for (const auto& [codePage, name] : kDoubleByteCodePages) {
         iconv_t cd = iconv_open("UTF-16LE", name);
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << name;
         int decoded = 0, mismatches = 0;
@@ -226,42 +263,73 @@ TEST(CodePage, PairTableHoldsEveryPairIconvDecodes) {
 // converter on every unit and every byte, except the five bytes that Windows passes through as
 // C1 controls and glibc leaves undefined.
 TEST(CodePage, Cp1252TableAgreesWithIconv) {
-    iconv_t toBytes = iconv_open("CP1252", "UTF-16LE");
-    iconv_t toUnits = iconv_open("UTF-16LE", "CP1252");
-    ASSERT_NE(toBytes, reinterpret_cast<iconv_t>(-1));
-    ASSERT_NE(toUnits, reinterpret_cast<iconv_t>(-1));
-    const auto convert = [](iconv_t cd, const void* in, size_t inSize, char* out, size_t outSize) -> long {
-        char* src = static_cast<char*>(const_cast<void*>(in));
-        char* dst = out;
-        size_t inLeft = inSize, outLeft = outSize;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return -1;
-        return static_cast<long>(outSize - outLeft);
-    };
+    Converter toBytes("CP1252", "UTF-16LE");
+    Converter toUnits("UTF-16LE", "CP1252");
+    ASSERT_TRUE(toBytes.ok());
+    ASSERT_TRUE(toUnits.ok());
     const std::u16string passedThrough = u"\u0081\u008D\u008F\u0090\u009D";
     int mismatches = 0;
     for (unsigned u = 1; u < 0x10000; ++u) {
         if (u >= 0xD800 && u <= 0xDFFF) continue;  // lone surrogates: the default character, tested above
         const char16_t unit = static_cast<char16_t>(u);
-        char out[8];
-        const long n = convert(toBytes, &unit, sizeof unit, out, sizeof out);
-        std::string want = n == 1 ? std::string(out, 1) : std::string("?");
+        const auto out = toBytes.Convert(Utf16Le(unit));
+        std::string want = out && out->size() == 1 ? *out : std::string("?");
         if (passedThrough.find(unit) != std::u16string::npos) want = std::string(1, static_cast<char>(u));
         if (WideCharToMultiByte(1252, std::u16string(1, unit)) != want && ++mismatches <= 3)
             ADD_FAILURE() << std::hex << "unit " << u;
     }
     for (unsigned b = 1; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        char16_t out[4];
-        const long n = convert(toUnits, &byte, 1, reinterpret_cast<char*>(out), sizeof out);
-        std::u16string want = n == 2 ? std::u16string(1, out[0]) : std::u16string(u"\uFFFD");
+        std::u16string want(1, OneUnit(toUnits.Convert(std::string(1, byte))).value_or(u'\uFFFD'));
         if (passedThrough.find(static_cast<char16_t>(b)) != std::u16string::npos) want = std::u16string(1, static_cast<char16_t>(b));
         if (MultiByteToWideChar(1252, std::string(1, byte)) != want && ++mismatches <= 3)
             ADD_FAILURE() << std::hex << "byte " << b;
     }
-    iconv_close(toBytes);
-    iconv_close(toUnits);
     EXPECT_EQ(mismatches, 0);
+}
+
+// The double-byte code pages come from tables generated once from glibc's iconv: on this machine
+// every unit of the BMP must still encode, and every single byte and every pair of bytes decode,
+// as the converter does it a character at a time. A unit the converter refuses (a lone surrogate
+// too) becomes '?', a byte or pair it leaves undefined U+FFFD; two bytes that are no pair decode
+// one by one.
+TEST(CodePage, DoubleByteTablesAgreeWithIconv) {
+    for (const auto& [codePage, name] : kDoubleByteCodePages) {
+        Converter toBytes(name, "UTF-16LE");
+        Converter toUnits("UTF-16LE", name);
+        ASSERT_TRUE(toBytes.ok()) << name;
+        ASSERT_TRUE(toUnits.ok()) << name;
+        int mismatches = 0, encoded = 0;
+        for (unsigned u = 0; u < 0x10000; ++u) {
+            const char16_t unit = static_cast<char16_t>(u);
+            const auto out = toBytes.Convert(Utf16Le(unit));
+            const bool known = out && (out->size() == 1 || out->size() == 2);
+            encoded += known && u >= 0x80;
+            if (WideCharToMultiByte(codePage, std::u16string(1, unit)) != (known ? *out : std::string("?")) &&
+                ++mismatches <= 3)
+                ADD_FAILURE() << name << std::hex << ": unit " << u;
+        }
+        std::u16string single(256, u'\uFFFD');
+        for (unsigned b = 0; b < 256; ++b) {
+            single[b] = OneUnit(toUnits.Convert(std::string(1, static_cast<char>(b)))).value_or(u'\uFFFD');
+            if (MultiByteToWideChar(codePage, std::string(1, static_cast<char>(b))) != single.substr(b, 1) &&
+                ++mismatches <= 3)
+                ADD_FAILURE() << name << std::hex << ": byte " << b;
+        }
+        for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned b = 0; b < 256; ++b) {
+                const std::string bytes{static_cast<char>(a), static_cast<char>(b)};
+                const std::u16string want =
+                    DecodesToOneUnit(codePage, uint8_t(a), uint8_t(b))
+                        ? std::u16string(1, OneUnit(toUnits.Convert(bytes)).value_or(u'\uFFFD'))
+                        : std::u16string{single[a], single[b]};
+                if (MultiByteToWideChar(codePage, bytes) != want && ++mismatches <= 3)
+                    ADD_FAILURE() << name << std::hex << ": bytes " << a << ' ' << b;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << name;
+        EXPECT_GT(encoded, 9000) << name;  // the converter is really there
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Windows code pages on top of glibc's iconv: the system ANSI code page and the conversions
-// between UTF-16 and 8-bit text that the encoder relies on. UTF-8 is code page 65001, as on
-// Windows.
+// Windows code pages with the mappings of glibc's iconv: the system ANSI code page and the
+// conversions between UTF-16 and 8-bit text that the encoder relies on. UTF-8 is code page 65001,
+// as on Windows.
 #pragma once
 
 #include <cstdint>
