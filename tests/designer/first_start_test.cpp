@@ -104,7 +104,9 @@ TEST(FirstStart, UnreadableFileIsNeverOverwritten) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const uid_t nobody = 65534;
-    if (::geteuid() == 0) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    }
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
