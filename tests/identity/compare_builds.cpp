@@ -76,14 +76,17 @@ struct Outcome {
     Recorder device;
 };
 
-Outcome Run(DrawFn draw, const Call& c) {
-    Outcome o;
+// Draws one call into `o`, whose storage is kept from call to call: a fresh buffer of this size
+// per call would have the heap grow and shrink every time.
+void Run(DrawFn draw, const Call& c, Outcome& o) {
     o.bounds = c.bounds;
+    o.rects.clear();
     if (c.buffer) o.rects.assign(kBufferSlots, RECT{-5, -5, -5, -5});
+    o.device.fills.clear();
+    o.device.colors.clear();
     OrvaneDevice device{&kRecorderOps, &o.device};
     o.result = draw(c.paint ? &device : nullptr, c.text.c_str(), &o.bounds, c.buffer ? o.rects.data() : nullptr,
                     c.moduleWidth, c.moduleHeight, c.rows, c.columns, c.color, c.options);
-    return o;
 }
 
 bool Same(const RECT& a, const RECT& b) {
@@ -232,14 +235,15 @@ int main(int argc, char** argv) {
 
     Generator generator(seed, gli);
     long failures = 0, succeeded = 0, painted = 0;
+    Outcome a, b;
     for (long n = 0; n < cases; ++n) {
         const Call c = generator.Next();
         if (n == show) {
             for (const char16_t u : c.text) std::printf(u >= 32 && u < 127 ? "%c" : "<%x>", static_cast<unsigned>(u));
             std::printf("\n");
         }
-        const Outcome a = Run(before, c);
-        const Outcome b = Run(after, c);
+        Run(before, c, a);
+        Run(after, c, b);
         const bool same = a.result == b.result && Same(a.bounds, b.bounds) && Same(a.rects, b.rects) &&
                           Same(a.device.fills, b.device.fills) && a.device.colors == b.device.colors;
         if (a.result <= 0xFFFF) ++succeeded;
