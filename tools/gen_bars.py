@@ -3,15 +3,12 @@
 
 Run once when the table changes:  tools/gen_bars.py PATH/TO/pdf417-patterns.csv
 """
-import csv
 import sys
 from pathlib import Path
 
-src = Path(sys.argv[1])
-rows = [r for r in csv.reader(l for l in src.open() if not l.startswith("#"))]
-header, body = rows[0], rows[1:]
-assert header == ["codeword", "cluster0", "cluster3", "cluster6"], header
-assert [int(r[0]) for r in body] == list(range(929))
+from pattern_table import read_patterns
+
+body = read_patterns(sys.argv[1])
 
 
 def bars(entry):
