@@ -14,13 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <ext/stdio_filebuf.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +44,18 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
-void Error(const std::string& message) { std::cerr << "orvane: error: " << message << '\n'; }
+// Messages go straight to the descriptor: the tool has no use for the C++ streams' own set-up,
+// which would cost every short run, and a message is written whole in one call.
+void Say(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void Error(const std::string& message) { Say("orvane: error: " + message + '\n'); }
 
 // Refuses a folder given as a text source, which would otherwise read as an error deep inside.
 bool IsFolder(const std::string& path, std::string& error) {
@@ -133,7 +143,7 @@ std::string UnrepresentableText(uint32_t codePage) {
 }
 
 void WarnUnrepresentable(const std::string& where, uint32_t codePage) {
-    std::cerr << "orvane: warning: " << where << UnrepresentableText(codePage) << '\n';
+    Say("orvane: warning: " + where + UnrepresentableText(codePage) + '\n');
 }
 
 // The checks every text passes before it becomes a symbol: an empty text is refused unless
@@ -206,7 +216,7 @@ std::optional<int> ReadText(const cli::Settings& settings, std::u16string& text)
         Error(error);
         return kFailure;
     }
-    if (!escapeWarning.empty()) std::cerr << "orvane: warning: " << escapeWarning << '\n';
+    if (!escapeWarning.empty()) Say("orvane: warning: " + escapeWarning + '\n');
     if (auto broken = cli::CheckDocumentData(settings, platform::WideCharToMultiByte(platform::kCodePageUtf8, text))) {
         Error(*broken);
         return kFailure;
@@ -320,9 +330,7 @@ int RunMacro(const cli::Settings& settings) {
         settings.macroFields.place ? static_cast<std::size_t>(settings.macroFields.place->index) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string path = NameFor(settings.output, first + i + 1);
-        if (progress)
-            std::cerr << "\r\033[K"
-                      << "orvane: " << (i + 1) << "/" << count << ' ' << path << std::flush;
+        if (progress) Say("\r\033[Korvane: " + std::to_string(i + 1) + "/" + std::to_string(count) + ' ' + path);
         // The set carries the rows, columns and options it was split with (the settings' own);
         // the picture gives the module sizes and the colour.
         const cli::SymbolDrawer draw = picture::DrawerOf(orvane::EncodeMacroSegment(set, i));
@@ -332,14 +340,12 @@ int RunMacro(const cli::Settings& settings) {
         const std::string_view part = std::string_view(set.text8).substr(segment.begin, segment.end - segment.begin);
         if (!cli::MakePicture(settings, draw, picture, error) || !cli::VerifyPicture(settings, picture, part, error) ||
             !Write(path, picture, error)) {
-            if (progress) std::cerr << "\r\033[K";
+            if (progress) Say("\r\033[K");
             Error("segment " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + error);
             return kFailure;
         }
     }
-    if (progress)
-        std::cerr << "\r\033[K"
-                  << "orvane: " << count << (count == 1 ? " symbol" : " symbols") << " written\n";
+    if (progress) Say("\r\033[Korvane: " + std::to_string(count) + (count == 1 ? " symbol" : " symbols") + " written\n");
     return 0;
 }
 
@@ -424,7 +430,12 @@ int RunBatch(const cli::Settings& settings) {
             return kFailure;
         }
     }
-    std::istream& in = source == "-" ? std::cin : file;
+    // Standard input through a buffer over a copy of its descriptor, which the buffer closes
+    // (no std::cin: see Say).
+    std::optional<__gnu_cxx::stdio_filebuf<char>> standardInput;
+    if (source == "-") standardInput.emplace(::dup(STDIN_FILENO), std::ios::in | std::ios::binary);
+    std::istream standardStream(standardInput ? &*standardInput : nullptr);
+    std::istream& in = source == "-" ? standardStream : file;
     std::error_code sizeError;
     const uint64_t totalBytes = source == "-" ? 0 : std::filesystem::file_size(source, sizeError);
     cli::LineReader reader(in);
@@ -434,7 +445,7 @@ int RunBatch(const cli::Settings& settings) {
     std::size_t failed = 0;
     std::optional<std::string> missingFolder;  // set when the batch stops for want of its folder
     auto clearProgress = [&] {
-        if (progress) std::cerr << "\r\033[K";
+        if (progress) Say("\r\033[K");
     };
     auto fail = [&](std::size_t line, const std::string& message) {
         clearProgress();
@@ -445,10 +456,10 @@ int RunBatch(const cli::Settings& settings) {
     auto finish = [&](Label label) {
         if (missingFolder) return;
         if (progress) {
-            std::cerr << "\r\033[K"
-                      << "orvane: line " << label.line;
-            if (totalBytes > 0 && !sizeError) std::cerr << " (" << reader.bytesRead() * 100 / totalBytes << "%)";
-            std::cerr << ' ' << label.path << std::flush;
+            std::string shown = "\r\033[Korvane: line " + std::to_string(label.line);
+            if (totalBytes > 0 && !sizeError)
+                shown += " (" + std::to_string(reader.bytesRead() * 100 / totalBytes) + "%)";
+            Say(shown + ' ' + label.path);
         }
         if (label.warning) {
             clearProgress();
@@ -456,7 +467,7 @@ int RunBatch(const cli::Settings& settings) {
         }
         if (!label.escapeWarning.empty()) {
             clearProgress();
-            std::cerr << "orvane: warning: line " << label.line << ": " << label.escapeWarning << '\n';
+            Say("orvane: warning: line " + std::to_string(label.line) + ": " + label.escapeWarning + '\n');
         }
         g_batchLine.store(label.line);
         if (label.error.empty() && !Write(label.path, label.picture, label.error, &g_batchMade) && label.error.empty())
@@ -475,9 +486,9 @@ int RunBatch(const cli::Settings& settings) {
         pool.emplace(jobs);
         const unsigned started = pool->workers();
         if (started < jobs) {
-            std::cerr << "orvane: note: only " << started << " of " << jobs
-                      << " worker threads could start (a system limit); going on with " << std::max(started, 1u)
-                      << '\n';
+            Say("orvane: note: only " + std::to_string(started) + " of " + std::to_string(jobs) +
+                " worker threads could start (a system limit); going on with " +
+                std::to_string(std::max(started, 1u)) + '\n');
             jobs = std::max(started, 1u);
             if (started == 0) pool.reset();
         }
@@ -533,7 +544,7 @@ int RunBatch(const cli::Settings& settings) {
         Error(std::to_string(failed) + " of " + std::to_string(made + failed) + " symbols failed");
         return kFailure;
     }
-    if (progress) std::cerr << "orvane: " << made << " symbols written\n";
+    if (progress) Say("orvane: " + std::to_string(made) + " symbols written\n");
     return 0;
 }
 
@@ -560,7 +571,6 @@ int RunDump(const cli::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
     // A closed pipe is a write error with a message, not a silent death.
     ::signal(SIGPIPE, SIG_IGN);
 #if defined(__GLIBC__)
@@ -571,21 +581,21 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     if (argc < 2) {
-        std::cerr << cli::UsageText() << "Try 'orvane --help' for the options and examples.\n";
+        Say(cli::UsageText() + "Try 'orvane --help' for the options and examples.\n");
         return kUsage;
     }
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(args);
     if (!parsed.settings) {
         Error(parsed.error);
-        std::cerr << "Try 'orvane --help'.\n";
+        Say("Try 'orvane --help'.\n");
         return kUsage;
     }
     const cli::Settings& settings = *parsed.settings;
     if (settings.help) return Print(cli::HelpText());
     if (settings.version) return Print("orvane " ORVANE_VERSION "\n");
     if (settings.listProfiles) return Print(profiles::DocumentProfileList());
-    for (const auto& warning : parsed.warnings) std::cerr << "orvane: warning: " << warning << '\n';
+    for (const auto& warning : parsed.warnings) Say("orvane: warning: " + warning + '\n');
     if (settings.dump) return RunDump(settings);
     if (settings.output == "-" && *settings.format != cli::Format::Svg && !settings.force && isatty(STDOUT_FILENO)) {
         Error("standard output is a terminal, and a " + std::string(cli::FormatName(*settings.format)) +
@@ -599,7 +609,7 @@ int main(int argc, char** argv) {
                       "orvane: note: a module of %.4g mm is %d dot%s at %d dpi, that is %.4g mm (%+.0f %%)\n",
                       *settings.moduleMillimetres, dots, dots == 1 ? "" : "s", settings.dpi, dots * 25.4 / settings.dpi,
                       100 * (dots * 25.4 / settings.dpi - *settings.moduleMillimetres) / *settings.moduleMillimetres);
-        std::cerr << note;
+        Say(note);
     }
     if (settings.macro) return RunMacro(settings);
     return settings.batchFile ? RunBatch(settings) : RunSingle(settings);
