@@ -55,5 +55,27 @@ TEST(ToolBatch, EveryJobCountGivesTheSameFilesAndMessages) {
     EXPECT_EQ(Scan(ReadPng(folder / "3/13.png")), "label 13" + std::string(39, '3'));
 }
 
+// "-" reads the lines from standard input: the same files and messages as the lines in a file,
+// a line longer than the reader's buffer included.
+TEST(ToolBatch, StandardInputGivesWhatAFileGives) {
+    ScratchFolder folder;
+    const std::string list = "first\n\xCE\xA9 omega\r\n\n" + std::string(70000, '7') + "\nlast";
+    WriteBytes(folder / "list.txt", list);
+    std::filesystem::create_directory(folder.path() / "file");
+    std::filesystem::create_directory(folder.path() / "in");
+    const RunResult fromFile =
+        RunTool({"--batch", folder / "list.txt", "--codepage", "1252", "-o", folder / "file/{n}.png"});
+    const RunResult fromInput = RunTool({"--batch", "-", "--codepage", "1252", "-o", folder / "in/{n}.png"}, list);
+    EXPECT_EQ(fromInput.status, fromFile.status);
+    EXPECT_EQ(fromInput.err, fromFile.err);
+    EXPECT_NE(fromInput.err.find("line 2: some characters"), std::string::npos) << fromInput.err;
+    EXPECT_NE(fromInput.err.find("line 4: longer than"), std::string::npos) << fromInput.err;
+    for (const std::string name : {"1.png", "2.png", "5.png"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder.path() / "in" / name)) << name;
+        EXPECT_EQ(ReadBytes(folder.path() / "in" / name), ReadBytes(folder.path() / "file" / name)) << name;
+    }
+    EXPECT_EQ(Scan(ReadPng(folder / "in/5.png")), "last");
+}
+
 }  // namespace
 }  // namespace cli_testing
