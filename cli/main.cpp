@@ -345,7 +345,8 @@ int RunMacro(const cli::Settings& settings) {
             return kFailure;
         }
     }
-    if (progress) Say("\r\033[Korvane: " + std::to_string(count) + (count == 1 ? " symbol" : " symbols") + " written\n");
+    if (progress)
+        Say("\r\033[Korvane: " + std::to_string(count) + (count == 1 ? " symbol" : " symbols") + " written\n");
     return 0;
 }
 
@@ -487,8 +488,8 @@ int RunBatch(const cli::Settings& settings) {
         const unsigned started = pool->workers();
         if (started < jobs) {
             Say("orvane: note: only " + std::to_string(started) + " of " + std::to_string(jobs) +
-                " worker threads could start (a system limit); going on with " +
-                std::to_string(std::max(started, 1u)) + '\n');
+                " worker threads could start (a system limit); going on with " + std::to_string(std::max(started, 1u)) +
+                '\n');
             jobs = std::max(started, 1u);
             if (started == 0) pool.reset();
         }
