@@ -3,7 +3,10 @@
 // - a row equal to the row above is copied from it, at distance = stride, 258 bytes a match
 //   (the longest deflate has), with no search at all;
 // - the other rows go through a hash-chain match finder whose table holds only their positions
-//   and those of the row just above each (the row a new symbol row most resembles).
+//   and those of the row just above each (the row a new symbol row most resembles). Up to effort
+//   7 it parses greedily or lazily as zlib does; at 8 and 9 it keeps every match it finds and
+//   picks the parse of fewest bits under the Huffman codes of a first parse (a shortest path
+//   over the positions), once or twice.
 // The Huffman codes are then built from the parse's own counts (limited to 15 bits, complete, as
 // inflaters demand), and the block is written dynamic, fixed or stored, whichever is smallest.
 #include "devices/deflate_rows.h"
@@ -35,12 +38,12 @@ constexpr int kFirstLengthSymbol = 257;
 constexpr std::size_t kStoredBlockMax = 65535;
 
 // RFC 1951 section 3.2.5: the first length and distance of each code and its extra bits.
-constexpr std::array<uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27,
+constexpr std::array<uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> kDistanceBase{1,    2,    3,    4,    5,    7,     9,     13,    17,    25,
-                                                 33,   49,   65,   97,   129,  193,   257,   385,   513,   769,
+constexpr std::array<uint16_t, 30> kDistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                 33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -71,9 +74,7 @@ int DistanceCode(std::size_t distance) {
 // A parse item: a literal byte (below 1 << 16), or a match as distance << 16 | length.
 using Item = uint32_t;
 constexpr Item Literal(uint8_t byte) { return byte; }
-constexpr Item Match(std::size_t length, std::size_t distance) {
-    return static_cast<Item>(distance << 16 | length);
-}
+constexpr Item Match(std::size_t length, std::size_t distance) { return static_cast<Item>(distance << 16 | length); }
 
 // ---- Adler-32 (RFC 1950), a row at a time ----
 
@@ -125,8 +126,8 @@ std::vector<bool> RepeatMarks(const Rows& rows) {
     if (rows.stride > kWindow) return repeats;
     for (std::size_t r = 1; r < repeats.size(); ++r) {
         const std::size_t start = rows.Start(r);
-        repeats[r] = std::memcmp(rows.data.data() + start, rows.data.data() + start - rows.stride,
-                                 rows.End(r) - start) == 0;
+        repeats[r] =
+            std::memcmp(rows.data.data() + start, rows.data.data() + start - rows.stride, rows.End(r) - start) == 0;
     }
     return repeats;
 }
@@ -154,15 +155,15 @@ struct Search {
     int passes;  // parses at least cost after the first, each under the codes of the one before
 };
 constexpr std::array<Search, kDeflateRowsSmallest + 1> kSearches{{{0, 0, false, 0},
-                                                                 {2, 16, false, 0},
-                                                                 {4, 32, false, 0},
-                                                                 {8, 64, false, 0},
-                                                                 {8, 32, true, 0},
-                                                                 {16, 64, true, 0},
-                                                                 {32, 128, true, 0},
-                                                                 {64, 258, true, 0},
-                                                                 {4, 258, true, 1},
-                                                                 {8, 258, true, 1}}};
+                                                                  {2, 16, false, 0},
+                                                                  {4, 32, false, 0},
+                                                                  {8, 64, false, 0},
+                                                                  {8, 32, true, 0},
+                                                                  {16, 64, true, 0},
+                                                                  {32, 128, true, 0},
+                                                                  {64, 258, true, 0},
+                                                                  {4, 258, true, 1},
+                                                                  {8, 258, true, 2}}};
 
 constexpr int kHashBits = 15;
 
@@ -196,7 +197,12 @@ public:
             base_ = 0;
         }
     }
-    void End() { base_ += static_cast<uint32_t>(data_.size()) + 1; }
+    void End() {
+        if (data_.size() < kLongestSearched)
+            base_ += static_cast<uint32_t>(data_.size()) + 1;
+        else
+            head_.clear();  // numbered past what 32 bits hold: start afresh
+    }
 
     void Insert(std::size_t position) {
         if (position + kMinMatch > data_.size()) return;
@@ -268,13 +274,25 @@ private:
     uint32_t base_ = 0;
 };
 
-// How much to copy from the row above at `position`: all that matches, at most a match's
-// length; a run's tail shorter than a match is left for the next one to start at three bytes.
-std::size_t CopyLength(const Rows& rows, std::size_t position) {
-    const std::size_t longest = CommonLength(rows.data.data() + position - rows.stride, rows.data.data() + position,
-                                             std::min(kMaxMatch + kMinMatch, rows.data.size() - position));
+// How much to copy from the row above at `position`, where the bytes up to `known` are known to
+// repeat it: all that matches, at most a match's length; a run's tail shorter than a match is
+// left for the next one to start at three bytes. Only the bytes past `known` are compared.
+std::size_t CopyLength(const Rows& rows, std::size_t position, std::size_t known) {
+    const std::size_t cap = std::min(kMaxMatch + kMinMatch, rows.data.size() - position);
+    std::size_t longest = std::min(known - position, cap);
+    if (longest < cap) {
+        const uint8_t* at = rows.data.data() + position + longest;
+        longest += CommonLength(at - rows.stride, at, cap - longest);
+    }
     if (longest <= kMaxMatch) return longest;
     return longest < kMaxMatch + kMinMatch ? longest - kMinMatch : kMaxMatch;
+}
+
+// Where the run of repeated rows from `row` on ends: the start of the next row that does not
+// repeat the one above, or the end of the data.
+std::size_t RunEnd(const Rows& rows, const std::vector<bool>& repeats, std::size_t row) {
+    while (row < repeats.size() && repeats[row]) ++row;
+    return std::min(rows.Start(row), rows.data.size());
 }
 
 // Copies from the row above for the run of repeated rows from `position` up to `until` (or
@@ -282,13 +300,14 @@ std::size_t CopyLength(const Rows& rows, std::size_t position) {
 // begins is taken back first, so that the copies carry it on instead of starting anew.
 void AppendCopies(const Rows& rows, const std::vector<bool>& repeats, std::size_t& position, std::size_t until,
                   std::vector<Item>& items) {
+    // `until` is where the run ends (the next stretch of rows that do not repeat, or the end).
     if (position >= until) return;
     if (!items.empty() && items.back() >> 16 == rows.stride && repeats[position / rows.stride]) {
         position -= items.back() & 0xFFFF;
         items.pop_back();
     }
     while (position < until) {
-        const std::size_t length = CopyLength(rows, position);
+        const std::size_t length = CopyLength(rows, position, until);
         if (length < kMinMatch) {
             items.push_back(Literal(rows.data[position]));
             ++position;
@@ -320,12 +339,13 @@ void Parse(const Rows& rows, const std::vector<bool>& repeats, const Search& sea
         }
     };
 
-    std::size_t position = 0;
+    std::size_t position = 0, runEnd = 0;
     Found waiting;  // a match already found for `position` by the lazy look-ahead
     bool haveWaiting = false;
     while (position < size) {
         if (repeats[position / rows.stride]) {
-            const std::size_t length = CopyLength(rows, position);
+            if (runEnd <= position) runEnd = RunEnd(rows, repeats, position / rows.stride);
+            const std::size_t length = CopyLength(rows, position, runEnd);
             if (length >= kMinMatch) {
                 items.push_back(Match(length, rows.stride));
                 position += length;
@@ -555,14 +575,34 @@ BitCosts CostsOf(const Code& code) {
     return costs;
 }
 
+// The first parse from the candidates, to have codes to price the cheapest parse with: the
+// longest match at each position, else a literal.
+void ParseLongest(const Rows& rows, const std::vector<bool>& repeats, const Candidates& c, std::vector<Item>& items) {
+    std::size_t position = 0;
+    for (const auto& stretch : c.stretches) {
+        AppendCopies(rows, repeats, position, stretch.start, items);
+        for (position = std::max(position, stretch.start); position < stretch.end;) {
+            const std::size_t entry = stretch.first + (position - stretch.start);
+            if (c.offsets[entry] == c.offsets[entry + 1]) {
+                items.push_back(Literal(rows.data[position++]));
+                continue;
+            }
+            const Found& longest = c.matches[c.offsets[entry + 1] - 1];
+            items.push_back(Match(longest.length, longest.distance));
+            position += longest.length;
+        }
+    }
+    AppendCopies(rows, repeats, position, rows.data.size(), items);
+}
+
 // The parse of least bits under `costs`: each stretch by shortest path over its positions, the
 // runs between them by copies as Parse makes them.
 void ParseCheapest(const Rows& rows, const std::vector<bool>& repeats, const Candidates& c, const BitCosts& costs,
                    std::vector<Item>& items) {
     const std::span<const uint8_t> data = rows.data;
-    std::vector<uint32_t> cost;
-    std::vector<Found> step;  // the last step on the cheapest way to each position
-    std::vector<Item> backwards;
+    thread_local std::vector<uint32_t> cost;
+    thread_local std::vector<Item> step;  // the last item on the cheapest way to each position
+    thread_local std::vector<Item> backwards;
     std::size_t position = 0;
     for (const auto& stretch : c.stretches) {
         AppendCopies(rows, repeats, position, stretch.start, items);
@@ -573,14 +613,14 @@ void ParseCheapest(const Rows& rows, const std::vector<bool>& repeats, const Can
             continue;
         }
         cost.assign(n + 1, UINT32_MAX);
-        step.assign(n + 1, Found{});
+        step.resize(n + 1);
         cost[0] = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const uint32_t here = cost[i];
             const std::size_t p = from + i;
             if (here + costs.literalLength[data[p]] < cost[i + 1]) {
                 cost[i + 1] = here + costs.literalLength[data[p]];
-                step[i + 1] = {1, 0};
+                step[i + 1] = Literal(data[p]);
             }
             const std::size_t entry = stretch.first + (p - stretch.start);
             const uint32_t first = c.offsets[entry], last = c.offsets[entry + 1];
@@ -596,15 +636,13 @@ void ParseCheapest(const Rows& rows, const std::vector<bool>& repeats, const Can
                     const uint32_t total = here + costs.length[length] + distanceBits;
                     if (total < cost[i + length]) {
                         cost[i + length] = total;
-                        step[i + length] = {length, match.distance};
+                        step[i + length] = Match(length, match.distance);
                     }
                 }
             }
         }
         backwards.clear();
-        for (std::size_t i = n; i > 0; i -= step[i].length)
-            backwards.push_back(step[i].length == 1 ? Literal(data[from + i - 1])
-                                                    : Match(step[i].length, step[i].distance));
+        for (std::size_t i = n; i > 0; i -= step[i] >> 16 == 0 ? 1 : step[i] & 0xFFFF) backwards.push_back(step[i]);
         items.insert(items.end(), backwards.rbegin(), backwards.rend());
         position = stretch.end;
     }
@@ -759,15 +797,17 @@ void AppendZlibRows(std::span<const uint8_t> data, std::size_t stride, int effor
     thread_local Plan plan, trial;
     plan.items.clear();
     finder.Begin(data);
-    // Where cheapest parses follow, the first parse only has to give them codes to price with.
-    Parse(rows, repeats, search.passes > 0 ? kSearches[kDeflateRowsFastest] : search, finder, plan.items);
-    finder.End();
-    plan.Price(data.size());
-    if (search.passes > 0 && data.size() < kLongestSearched) {
-        // Parse again at least cost under the codes the last parse gave, while that pays.
-        finder.Begin(data);
+    if (search.passes == 0 || data.size() >= kLongestSearched) {
+        Parse(rows, repeats, search, finder, plan.items);
+        finder.End();
+        plan.Price(data.size());
+    } else {
+        // The longest matches first, for codes to price with; then the cheapest parse under the
+        // codes the last parse gave, while that pays.
         const Candidates candidates = FindCandidates(rows, repeats, search, finder);
         finder.End();
+        ParseLongest(rows, repeats, candidates, plan.items);
+        plan.Price(data.size());
         for (int pass = 0; pass < search.passes; ++pass) {
             trial.items.clear();
             ParseCheapest(rows, repeats, candidates, CostsOf(plan.dynamic), trial.items);

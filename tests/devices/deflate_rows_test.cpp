@@ -60,10 +60,10 @@ TEST(DeflateRows, EveryEffortInflatesToTheSameBytes) {
         int repeatShare, tweakShare;
     };
     const Case cases[] = {
-        {1, 1, 0, 0, 0},        {1, 2, 0, 100, 0},    {1, 5000, 0, 100, 0},    {2, 2, 0, 100, 0},
-        {2, 700, 0, 60, 20},    {3, 3, 0, 0, 0},      {7, 50, 3, 50, 25},      {137, 1, 0, 0, 0},
-        {137, 300, 0, 0, 0},    {137, 300, 0, 100, 0}, {137, 400, 77, 90, 5},  {259, 200, 0, 95, 0},
-        {300, 120, 0, 40, 40},  {32768, 3, 0, 100, 0}, {32769, 3, 0, 100, 0}, {40000, 2, 100, 0, 100},
+        {1, 1, 0, 0, 0},       {1, 2, 0, 100, 0},     {1, 5000, 0, 100, 0},  {2, 2, 0, 100, 0},
+        {2, 700, 0, 60, 20},   {3, 3, 0, 0, 0},       {7, 50, 3, 50, 25},    {137, 1, 0, 0, 0},
+        {137, 300, 0, 0, 0},   {137, 300, 0, 100, 0}, {137, 400, 77, 90, 5}, {259, 200, 0, 95, 0},
+        {300, 120, 0, 40, 40}, {32768, 3, 0, 100, 0}, {32769, 3, 0, 100, 0}, {40000, 2, 100, 0, 100},
         {5, 0, 0, 0, 0},
     };
     std::mt19937 random(26);
@@ -76,8 +76,8 @@ TEST(DeflateRows, EveryEffortInflatesToTheSameBytes) {
             stream.erase(stream.begin());
             EXPECT_EQ((stream[0] << 8 | stream[1]) % 31, 0);
             ASSERT_EQ(Inflate(stream, data.size()), data)
-                << "stride " << c.stride << " rows " << c.rows << " + " << c.tail << " bytes, repeats "
-                << c.repeatShare << " %, effort " << effort;
+                << "stride " << c.stride << " rows " << c.rows << " + " << c.tail << " bytes, repeats " << c.repeatShare
+                << " %, effort " << effort;
         }
     }
 }

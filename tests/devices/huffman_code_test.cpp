@@ -23,14 +23,15 @@ TEST(HuffmanCode, LengthsAreOptimalCompleteAndLimited) {
         std::vector<uint8_t> expected;  // empty: only complete and within the limit
     };
     std::vector<uint32_t> fibonacci{1, 1};
-    while (fibonacci.size() < 30) fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+    while (fibonacci.size() < 30)
+        fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
     const Case cases[] = {
         {{1, 1, 2, 4}, 15, {3, 3, 2, 1}},
         {{0, 5, 0, 5, 0}, 15, {0, 1, 0, 1, 0}},
         {{0, 0, 9}, 15, {1, 0, 1}},  // a lone symbol gets a partner
         {{0, 0, 0}, 7, {1, 1, 0}},
         {{8, 1, 1, 1, 1, 1, 1, 1, 1}, 4, {1, 4, 4, 4, 4, 4, 4, 4, 4}},  // just fits
-        {{100, 50, 20, 10, 5, 1, 1, 1, 1}, 4, {}},  // 7 bits deep unlimited
+        {{100, 50, 20, 10, 5, 1, 1, 1, 1}, 4, {}},                      // 7 bits deep unlimited
         {fibonacci, 15, {}},
         {fibonacci, 7, {}},
     };

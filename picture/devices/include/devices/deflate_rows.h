@@ -11,9 +11,10 @@
 
 namespace devices {
 
-// The effort spent on the rows that do not repeat the row above: 1 is the fastest (the first
-// match found is taken), 9 the smallest (long searches, and each match weighed against a literal
-// followed by a longer one).
+// The effort spent on the rows that do not repeat the row above: 1 is the fastest (a short
+// search, the first match taken); up to 7 the searches grow and each match is weighed against a
+// longer one at the next byte; 8 and 9 choose among all the matches found the parse that takes
+// the fewest bits. Rows that repeat the row above are copied alike at every effort.
 inline constexpr int kDeflateRowsFastest = 1;
 inline constexpr int kDeflateRowsSmallest = 9;
 
