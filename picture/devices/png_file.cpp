@@ -1,12 +1,14 @@
-// PNG files written directly: the chunks by hand, the pixel data compressed with libdeflate,
-// which compresses a whole buffer in one call several times faster than zlib's stream at the
-// same level.
+// PNG files written directly: the chunks by hand, the pixel data compressed by deflate_rows when
+// most rows repeat the row above (a barcode's pictures: each symbol row is drawn many pixels
+// high), otherwise with libdeflate, which compresses a whole buffer in one call several times
+// faster than zlib's stream at the same level.
 #include "devices/png_file.h"
 
 #include <array>
 #include <memory>
 
 #include "devices/bmp_file.h"
+#include "devices/deflate_rows.h"
 #include "devices/output_file.h"
 
 #if __has_include(<libdeflate.h>)
@@ -65,9 +67,11 @@ std::size_t OpenChunk(std::vector<uint8_t>& out) {
 
 // The rows as PNG filters them: a filter byte, then the samples. Monochrome rows are the
 // bitmap's bytes as they stand (1 = white is grey level 1), unfiltered as libpng leaves bit
-// depths below 8; colour rows become red, green, blue and each is stored as its difference from
-// the row above ("up"), which turns the many repeated rows of a symbol into zeros.
-std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap) {
+// depths below 8; colour rows become red, green, blue, and with `up` each is stored as its
+// difference from the row above, which turns the many repeated rows of a symbol into zeros for a
+// compressor that does not know rows. Without it, a row that repeats the row above stays equal
+// to it, which is what deflate_rows looks for.
+std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap, bool up) {
     const auto width = static_cast<std::size_t>(bitmap.width());
     const auto height = static_cast<std::size_t>(bitmap.height());
     const bool mono = bitmap.bitsPerPixel() == 1;
@@ -84,11 +88,11 @@ std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap) {
             out += rowBytes;
             continue;
         }
-        *out++ = y == 0 ? kFilterNone : kFilterUp;
+        *out++ = y == 0 || !up ? kFilterNone : kFilterUp;
         const uint8_t* above = row - bitmap.stride();
         for (std::size_t x = 0; x < width; ++x) {
             const uint8_t* p = row + x * pixelBytes;
-            if (y == 0) {
+            if (y == 0 || !up) {
                 out[0] = p[2], out[1] = p[1], out[2] = p[0];
             } else {
                 const uint8_t* q = above + x * pixelBytes;
@@ -113,14 +117,25 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
         error = "PNG: the picture has no pixels";
         return std::nullopt;
     }
-    libdeflate_compressor* compressor = Compressor(level);
-    if (compressor == nullptr) {
-        error = "PNG: out of memory";
-        return std::nullopt;
-    }
     const bool mono = bitmap.bitsPerPixel() == 1;
-    const std::vector<uint8_t> rows = FilteredRows(bitmap);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.size());
+    const std::size_t stride =
+        1 + (mono ? (static_cast<std::size_t>(bitmap.width()) + 7) / 8 : 3 * static_cast<std::size_t>(bitmap.width()));
+    // Rows as they stand first: when most repeat the row above, deflate_rows codes them; level 0
+    // (stored) and pictures with few repeats go to libdeflate, colour ones filtered "up".
+    std::vector<uint8_t> rows = FilteredRows(bitmap, false);
+    const auto height = static_cast<std::size_t>(bitmap.height());
+    const bool rowsRepeat = level > 0 && 2 * RepeatedRows(rows, stride) >= height - 1 && height > 1;
+    libdeflate_compressor* compressor = nullptr;
+    std::size_t bound = 0;
+    if (!rowsRepeat) {
+        compressor = Compressor(level);
+        if (compressor == nullptr) {
+            error = "PNG: out of memory";
+            return std::nullopt;
+        }
+        if (!mono) rows = FilteredRows(bitmap, true);
+        bound = libdeflate_zlib_compress_bound(compressor, rows.size());
+    }
 
     std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
     out.reserve(out.size() + 3 * 12 + 13 + 9 + bound);
@@ -138,15 +153,19 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
     CloseChunk(out, chunk, "pHYs");
 
     chunk = OpenChunk(out);
-    const std::size_t data = out.size();
-    out.resize(data + bound);
-    const std::size_t written =
-        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data() + data, bound);
-    if (written == 0) {
-        error = "PNG: the pixel data did not compress";
-        return std::nullopt;
+    if (rowsRepeat) {
+        AppendZlibRows(rows, stride, level, out);
+    } else {
+        const std::size_t data = out.size();
+        out.resize(data + bound);
+        const std::size_t written =
+            libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data() + data, bound);
+        if (written == 0) {
+            error = "PNG: the pixel data did not compress";
+            return std::nullopt;
+        }
+        out.resize(data + written);
     }
-    out.resize(data + written);
     CloseChunk(out, chunk, "IDAT");
 
     chunk = OpenChunk(out);

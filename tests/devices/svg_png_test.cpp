@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <unistd.h>
 #include <climits>
 #include <filesystem>
+#include <random>
 #include <regex>
 
 #include "devices/png_file.h"
@@ -144,42 +146,87 @@ TEST(PngFile, ColourIsRgbInRedGreenBlueOrder) {
     EXPECT_EQ(png.rows[0], (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xC0, 0x20, 0x10}));
 }
 
-// Every level gives the same pixels, in each depth and at widths that end inside a byte; a
-// higher level never a larger file on a picture with long runs, and level 0 stores the rows
-// uncompressed.
+// The rows inflated with zlib from the IDAT data and unfiltered (the writer uses "none" and
+// "up"): a second reader beside libpng.
+std::vector<std::vector<uint8_t>> InflatedRows(const std::vector<uint8_t>& png, std::size_t rowBytes,
+                                               std::size_t height) {
+    std::vector<uint8_t> idat;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length =
+            std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 | std::size_t{png[at + 2]} << 8 | png[at + 3];
+        if (std::equal(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 8), "IDAT"))
+            idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<uint8_t> raw(height * (rowBytes + 1));
+    uLongf size = raw.size();
+    EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), idat.size()), Z_OK);
+    EXPECT_EQ(size, raw.size());
+    std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(rowBytes));
+    for (std::size_t y = 0; y < height; ++y) {
+        const uint8_t* in = raw.data() + y * (rowBytes + 1);
+        EXPECT_TRUE(in[0] == 0 || (in[0] == 2 && y > 0)) << "filter " << int{in[0]} << " in row " << y;
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            rows[y][i] = static_cast<uint8_t>(in[1 + i] + (in[0] == 2 ? rows[y - 1][i] : 0));
+    }
+    return rows;
+}
+
+// Every level gives the same pixels, read by libpng and by zlib, in each depth, at widths that
+// end inside a byte or on one, for one row, two and many, on pictures whose rows repeat (bars,
+// as symbols have) and on noise, where none does. A higher level never gives a larger file on a
+// picture with long runs, and level 0 stores the rows uncompressed. Rows longer than a match
+// reaches are compressed all the same.
 TEST(PngFile, CompressionLevelsKeepEveryPixel) {
+    std::mt19937 random(26);
     for (const int depth : {1, 24, 32})
-        for (const int width : {1, 13, 300}) {
-            MemoryBitmap bitmap(width, 40, depth);
-            for (int x = 0; x < width; x += 7)
-                Paint(bitmap, ORVANE_RGB(x % 256, 0x40, 0x80), {RECT{x, x % 5, x + 3, 40 - x % 13}});
-            std::vector<std::size_t> sizes;
-            for (int level = 0; level <= kPngSmallestLevel; ++level) {
-                std::string error;
-                const auto bytes = EncodePng(bitmap, 300, level, error);
-                ASSERT_TRUE(bytes) << error;
-                const DecodedPng png = Decode(*bytes);
-                ASSERT_EQ(png.rows.size(), 40u);
-                ASSERT_EQ(png.width, static_cast<png_uint_32>(width));
-                for (int y = 0; y < 40; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        const COLORREF pixel = bitmap.Pixel(x, y);
-                        const auto& row = png.rows[static_cast<std::size_t>(y)];
-                        const std::size_t i = static_cast<std::size_t>(x);
-                        const std::vector<int> got = depth == 1
-                                                         ? std::vector<int>(3, (row[i / 8] >> (7 - i % 8) & 1) * 0xFF)
-                                                         : std::vector<int>{row[i * 3], row[i * 3 + 1], row[i * 3 + 2]};
-                        ASSERT_EQ(got,
-                                  (std::vector<int>{ORVANE_GET_R(pixel), ORVANE_GET_G(pixel), ORVANE_GET_B(pixel)}))
-                            << "depth " << depth << " width " << width << " level " << level << " at " << x << "," << y;
+        for (const int width : {1, 7, 8, 9, 13, 300, 11000})
+            for (const int height : {1, 2, 40})
+                for (const bool noise : {false, true}) {
+                    // Colour rows of 33 001 bytes, too long for a match to copy: one picture.
+                    if (width == 11000 && (depth != 24 || height != 40 || noise)) continue;
+                    MemoryBitmap bitmap(width, height, depth);
+                    for (int x = 0; x < width; x += 7)
+                        Paint(bitmap, ORVANE_RGB(x % 256, 0x40, 0x80), {RECT{x, x % 5, x + 3, 40 - x % 13}});
+                    if (noise)
+                        for (int y = 0; y < height; ++y)
+                            for (int x = 0; x < width; ++x)
+                                if (random() % 3 == 0)
+                                    Paint(bitmap, ORVANE_RGB(random(), random(), 0), {RECT{x, y, x + 1, y + 1}});
+                    const std::size_t rowBytes = static_cast<std::size_t>(depth == 1 ? (width + 7) / 8 : 3 * width);
+                    std::vector<std::size_t> sizes;
+                    for (int level = 0; level <= kPngSmallestLevel; ++level) {
+                        std::string error;
+                        const auto bytes = EncodePng(bitmap, 300, level, error);
+                        ASSERT_TRUE(bytes) << error;
+                        const DecodedPng png = Decode(*bytes);
+                        ASSERT_EQ(png.rows.size(), static_cast<std::size_t>(height));
+                        ASSERT_EQ(png.width, static_cast<png_uint_32>(width));
+                        const auto inflated = InflatedRows(*bytes, rowBytes, static_cast<std::size_t>(height));
+                        for (int y = 0; y < height; ++y)
+                            for (int x = 0; x < width; ++x)
+                                for (const auto* rows : {&png.rows, &inflated}) {
+                                    const COLORREF pixel = bitmap.Pixel(x, y);
+                                    const auto& row = (*rows)[static_cast<std::size_t>(y)];
+                                    const std::size_t i = static_cast<std::size_t>(x);
+                                    const std::vector<int> got =
+                                        depth == 1 ? std::vector<int>(3, (row[i / 8] >> (7 - i % 8) & 1) * 0xFF)
+                                                   : std::vector<int>{row[i * 3], row[i * 3 + 1], row[i * 3 + 2]};
+                                    ASSERT_EQ(got, (std::vector<int>{ORVANE_GET_R(pixel), ORVANE_GET_G(pixel),
+                                                                     ORVANE_GET_B(pixel)}))
+                                        << (rows == &inflated ? "zlib" : "libpng") << ": depth " << depth << " width "
+                                        << width << " height " << height << (noise ? " noise" : "") << " level "
+                                        << level << " at " << x << "," << y;
+                                }
+                        sizes.push_back(bytes->size());
                     }
-                sizes.push_back(bytes->size());
-            }
-            if (width < 300) continue;
-            EXPECT_GT(sizes[0], static_cast<std::size_t>(40 * (depth == 1 ? (width + 7) / 8 : 3 * width)));
-            EXPECT_LT(sizes[1], sizes[0] / 4);
-            EXPECT_LE(sizes[9], sizes[1]);
-        }
+                    if (width != 300 || height < 40 || noise) continue;
+                    EXPECT_GT(sizes[0], 40 * rowBytes);
+                    EXPECT_LT(sizes[1], sizes[0] / 4);
+                    EXPECT_LE(sizes[9], sizes[1]);
+                }
 }
 
 TEST(PngFile, EmptyPictureOrUnknownLevelIsAnError) {
