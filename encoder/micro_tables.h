@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ec_position_rows.h"
+
 namespace orvane {
 
 // One of the 34 symbol variants.
@@ -24,8 +26,19 @@ extern const std::array<TMicroVariant, 34> kMicroVariants;
 extern const std::array<uint16_t, 52> kSideRaps;  // left and right
 extern const std::array<uint16_t, 52> kCentreRaps;
 
+// The same patterns' three bars, packed as kCodewordBars packs a codeword's four (byte i for bar
+// i: first module in bits 3 to 7, width in bits 0 to 2); byte 3 is 0.
+extern const std::array<uint32_t, 52> kSideRapBars;
+extern const std::array<uint32_t, 52> kCentreRapBars;
+
 // Generator coefficients a0..a(k-1) for k error-correction codewords; empty for a count that
 // no variant uses.
 std::span<const uint16_t> MicroCoefficients(int count);
+
+// The rows of the row method (ec_position_rows.h) for `count` error-correction codewords, or null
+// for a count that no variant uses: one block with a row for every data codeword of the largest
+// variant with that count, and the cells padded with zeros to a multiple of 8 (rows->k), the
+// padding the highest cells, so that the codewords follow rows->k - count leading zeros.
+const PositionRows* MicroPositionRows(int count);
 
 }  // namespace orvane

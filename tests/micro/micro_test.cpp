@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 
 #include "devices/memory_bitmap.h"
 #include "devices/png_file.h"
+#include "error_correction.h"
+#include "micro_error_correction.h"
 #include "micro_pdf417.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
@@ -161,6 +164,56 @@ TEST(MicroEncoding, ErrorCorrectionOfEveryVariantHasTheGeneratorsRoots) {
             for (int i = 0; i < total; ++i) value = (value * root + codewords[static_cast<std::size_t>(i)]) % 929;
             ASSERT_EQ(value, 0) << VariantName(v) << " root 3^" << j;
         }
+    }
+}
+
+// The generated rows give exactly the divider's codewords: every row kernel this build has, every
+// codeword count, every data count up to the largest variant's, and data values that need
+// reducing (negative ones included, which both take as unsigned).
+TEST(MicroEncoding, RowMethodMatchesTheDividerForEveryCount) {
+    std::vector<std::pair<const char*, orvane::RowsKernel>> kernels{{"portable", orvane::RowsPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::RowsAvx2);
+#endif
+    std::mt19937 random(24728);
+    for (int k = 1; k <= 50; ++k) {
+        const orvane::PositionRows* rows = orvane::MicroPositionRows(k);
+        const auto a = orvane::MicroCoefficients(k);
+        ASSERT_EQ(rows == nullptr, a.empty()) << "k " << k;
+        if (rows == nullptr) continue;
+        int largest = 0;
+        for (const TMicroVariant& v : kMicroVariants)
+            if (v.ecCount == k) largest = std::max(largest, v.Capacity());
+        ASSERT_GE(rows->block, largest) << "k " << k;
+        ASSERT_EQ(rows->k % 8, 0) << "k " << k;
+        for (int n = 1; n <= largest; ++n) {
+            std::vector<int32_t> data(static_cast<std::size_t>(n));
+            const int style = n % 3;
+            for (int32_t& v : data)
+                v = style == 0   ? static_cast<int32_t>(random() % 929)
+                    : style == 1 ? static_cast<int32_t>(random() % 65536)
+                                 : static_cast<int32_t>(random());
+            std::vector<int32_t> expected(static_cast<std::size_t>(k), -1);
+            orvane::ComputeErrorCorrection(data, a, expected, orvane::DividePortable);
+            for (const auto& [name, kernel] : kernels) {
+                std::vector<int32_t> padded(static_cast<std::size_t>(rows->k), -1);
+                kernel(data.data(), data.size(), *rows, padded.data());
+                const std::vector<int32_t> leading(padded.begin(), padded.begin() + (rows->k - k));
+                EXPECT_EQ(leading, std::vector<int32_t>(leading.size(), 0)) << name << " k " << k << " n " << n;
+                const std::vector<int32_t> got(padded.begin() + (rows->k - k), padded.end());
+                ASSERT_EQ(got, expected) << name << " k " << k << " n " << n;
+            }
+            std::vector<int32_t> chosen(static_cast<std::size_t>(k), -1);
+            orvane::ComputeMicroErrorCorrection(data, chosen);
+            ASSERT_EQ(chosen, expected) << "k " << k << " n " << n;
+        }
+        // More data than any variant with the count holds takes the divider.
+        std::vector<int32_t> data(static_cast<std::size_t>(rows->block + 3), 5);
+        std::vector<int32_t> expected(static_cast<std::size_t>(k), -1);
+        std::vector<int32_t> chosen(static_cast<std::size_t>(k), -1);
+        orvane::ComputeErrorCorrection(data, a, expected, orvane::DividePortable);
+        orvane::ComputeMicroErrorCorrection(data, chosen);
+        ASSERT_EQ(chosen, expected) << "k " << k << " beyond the rows";
     }
 }
 
