@@ -26,10 +26,10 @@ extern const std::array<TMicroVariant, 34> kMicroVariants;
 extern const std::array<uint16_t, 52> kSideRaps;  // left and right
 extern const std::array<uint16_t, 52> kCentreRaps;
 
-// The same patterns' three bars, packed as kCodewordBars packs a codeword's four (byte i for bar
-// i: first module in bits 3 to 7, width in bits 0 to 2); byte 3 is 0.
-extern const std::array<uint32_t, 52> kSideRapBars;
-extern const std::array<uint32_t, 52> kCentreRapBars;
+// The same patterns' three bars as module numbers from the pattern's first module: the first
+// module of bar i in byte i, the module after its last in byte 4 + i; bytes 3 and 7 are 0.
+extern const std::array<uint64_t, 52> kSideRapBars;
+extern const std::array<uint64_t, 52> kCentreRapBars;
 
 // Generator coefficients a0..a(k-1) for k error-correction codewords; empty for a count that
 // no variant uses.

@@ -14,7 +14,7 @@ What is data and where it comes from:
 What is computed here:
 - the error-correction coefficients, from the same GF(929) generator as PDF417
   (tools/gen_ec_coefficients.py), one set per codeword count in use;
-- the bars of each row address pattern, packed as encoder/codeword_bars.h packs a codeword's;
+- the bars of each row address pattern as the module numbers where they start and end;
 - the rows per data position of each codeword count, one for every data codeword the largest
   variant with that count holds, so that every symbol is one block of the row method;
 - the cluster of each variant's top row, from its left row address pattern, held against the
@@ -90,15 +90,14 @@ def rap_bits(widths):
     return bits
 
 
-def rap_bars(widths):
-    """The three bars of a pattern, one byte each, the first bar in the low byte: its first
-    module (0 to 9) in the high five bits, its width (1 to 4) in the low three; byte 3 is 0."""
+def rap_modules(widths):
+    """The three bars of a pattern as module numbers from its first module: the first module of
+    bar i in byte i, the module after its last in byte 4 + i; bytes 3 and 7 are 0."""
     packed, m = 0, 0
     for i, w in enumerate(map(int, widths)):
         if i % 2 == 0:
-            assert 1 <= w <= 7
-            packed |= (m << 3 | w) << (8 * (i // 2))
-        m += w
+            packed |= m << (8 * (i // 2)) | (m + int(w)) << (32 + 8 * (i // 2))
+        m += int(w)
     return packed
 
 
@@ -192,11 +191,11 @@ def main():
         out.append("}};")
         out.append("")
     for name, raps, what in (("kSideRapBars", SIDE_RAPS, "left and right"), ("kCentreRapBars", CENTRE_RAPS, "centre")):
-        out.append(f"// The bars of the {what} row address patterns, number n at index n - 1: byte i for bar i,")
-        out.append("// first module in bits 3 to 7, width in bits 0 to 2.")
-        out.append(f"const std::array<uint32_t, 52> {name} = {{{{")
-        for i in range(0, 52, 8):
-            out.append("    " + ", ".join(f"0x{rap_bars(w):06X}" for w in raps[i:i + 8]) + ",")
+        out.append(f"// The bars of the {what} row address patterns, number n at index n - 1: the first module of")
+        out.append("// bar i in byte i, the module after its last in byte 4 + i.")
+        out.append(f"const std::array<uint64_t, 52> {name} = {{{{")
+        for i in range(0, 52, 4):
+            out.append("    " + ", ".join(f"0x{rap_modules(w):014X}" for w in raps[i:i + 4]) + ",")
         out.append("}};")
         out.append("")
     for k in counts:

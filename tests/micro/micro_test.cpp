@@ -20,6 +20,7 @@
 #include "error_correction.h"
 #include "micro_error_correction.h"
 #include "micro_pdf417.h"
+#include "micro_placement.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "pipeline.h"
@@ -254,6 +255,64 @@ TEST(MicroGeometry, CountsExtentsAndRotationsOfEveryVariant) {
                 ASSERT_TRUE(modules[i].left == rects[i].left && modules[i].top == rects[i].top &&
                             modules[i].right == rects[i].right && modules[i].bottom == rects[i].bottom)
                     << VariantName(v) << " rotation " << rotation << " rectangle " << i;
+        }
+    }
+}
+
+// Each placement kernel this build has places exactly the merged modules, in the same order: every
+// variant in every rotation, at random origins and sizes, with codewords outside 0 to 928 (which
+// draw nothing but keep their column) in some symbols.
+TEST(MicroGeometry, EveryKernelPlacesTheMergedModules) {
+    std::vector<std::pair<const char*, orvane::PlaceMicroKernel>> kernels{{"portable", orvane::PlaceMicroPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::PlaceMicroAvx2);
+#endif
+    std::mt19937 random(24728);
+    for (const TMicroVariant& v : kMicroVariants) {
+        const auto built = Build(LettersFor(v.Capacity()), v.rows, v.columns);
+        ASSERT_TRUE(built->symbol.matrix) << VariantName(v);
+        for (int round = 0; round < 8; ++round) {
+            std::vector<int32_t> codewords(built->symbol.matrix->codewords.begin(),
+                                           built->symbol.matrix->codewords.end());
+            if (round % 2 == 1)
+                for (int bad = 0; bad < 3; ++bad)
+                    codewords[random() % codewords.size()] =
+                        random() % 2 == 0 ? 929 + static_cast<int32_t>(random() % 9000) : -5;
+            const orvane::TCodewordMatrix matrix{built->symbol.matrix->shape, codewords};
+            orvane::SymbolSettings settings = orvane::SymbolSettings::FromOptionWord(kMicro);
+            settings.rotation = static_cast<orvane::Rotation>(round % 4);
+            settings.moduleWidth = 1 + static_cast<int32_t>(random() % 5);
+            settings.moduleHeight = 1 + static_cast<int32_t>(random() % 9);
+            const int32_t left = static_cast<int32_t>(random() % 2001) - 1000;
+            const int32_t top = static_cast<int32_t>(random() % 2001) - 1000;
+            RECT bounds{left, top, left, top};  // no extent: the settings give the row height
+            std::vector<RECT> want(ORVANE_MAX_RECTS);
+            const uint32_t result = orvane::PlaceMatrix(matrix, settings, bounds, want.data(), nullptr, 0, true);
+            const std::size_t count = result & 0xFFFFu;
+
+            orvane::TRowFrame frame;
+            frame.rotation = static_cast<uint32_t>(settings.rotation);
+            frame.symbolWidth = orvane::MicroModules(v.columns) * settings.moduleWidth;
+            frame.symbolHeight = v.rows * settings.moduleHeight;
+            frame.left = left;
+            frame.top = top;
+            frame.module = settings.moduleWidth;
+            frame.column = 17 * settings.moduleWidth;
+            frame.rowHeight = settings.moduleHeight;
+            for (const auto& [name, kernel] : kernels) {
+                std::vector<RECT> got(ORVANE_MAX_RECTS, RECT{-7, -7, -7, -7});
+                std::size_t placed = 0;
+                {
+                    orvane::TRectSink sink(got.data(), nullptr, 0);
+                    kernel(matrix, frame, sink);
+                    placed = sink.Size();
+                }
+                ASSERT_EQ(placed, count) << name << " " << VariantName(v) << " round " << round;
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_TRUE(got[i].left == want[i].left && got[i].top == want[i].top &&
+                                got[i].right == want[i].right && got[i].bottom == want[i].bottom)
+                        << name << " " << VariantName(v) << " round " << round << " rectangle " << i;
+            }
         }
     }
 }
