@@ -44,6 +44,12 @@ const std::array<TMicroVariant, 34> kMicroVariants = {{
     {4, 44, 50, 1, 25, 49},
 }};
 
+// Indices into kMicroVariants, fewest codewords first, then fewest columns.
+const std::array<uint8_t, 34> kMicroVariantsBySize = {{
+    0, 1, 6, 23, 2, 13, 3, 7, 4, 14, 24, 5, 8, 15, 25, 9, 16,
+    10, 26, 17, 11, 27, 12, 18, 28, 19, 29, 20, 30, 21, 31, 22, 32, 33,
+}};
+
 // The 52 left and right row address patterns, number n at index n - 1: 10 modules, module 0 in
 // bit 9, a set bit dark.
 const std::array<uint16_t, 52> kSideRaps = {{

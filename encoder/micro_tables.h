@@ -22,6 +22,9 @@ struct TMicroVariant {
 
 extern const std::array<TMicroVariant, 34> kMicroVariants;
 
+// Indices into kMicroVariants, fewest codewords (columns x rows) first, then fewest columns.
+extern const std::array<uint8_t, 34> kMicroVariantsBySize;
+
 // Row address patterns 1 to 52 (index n - 1): 10 modules, module 0 in bit 9, a set bit dark.
 extern const std::array<uint16_t, 52> kSideRaps;  // left and right
 extern const std::array<uint16_t, 52> kCentreRaps;

@@ -17,6 +17,7 @@ What is computed here:
 - the bars of each row address pattern as the module numbers where they start and end;
 - the rows per data position of each codeword count, one for every data codeword the largest
   variant with that count holds, so that every symbol is one block of the row method;
+- the order of the variants by size, in which the smallest that holds the data comes first;
 - the cluster of each variant's top row, from its left row address pattern, held against the
   start clusters that the standard lists;
 - the checks below, which fail the script when a table row breaks a rule of the symbology.
@@ -180,6 +181,13 @@ def main():
     out.append(f"const std::array<TMicroVariant, {len(VARIANTS)}> kMicroVariants = {{{{")
     for columns, rows, ec, left, centre, right, _ in VARIANTS:
         out.append(f"    {{{columns}, {rows}, {ec}, {left}, {centre}, {right}}},")
+    out.append("}};")
+    out.append("")
+    by_size = sorted(range(len(VARIANTS)), key=lambda i: (VARIANTS[i][0] * VARIANTS[i][1], VARIANTS[i][0]))
+    out.append("// Indices into kMicroVariants, fewest codewords first, then fewest columns.")
+    out.append(f"const std::array<uint8_t, {len(VARIANTS)}> kMicroVariantsBySize = {{{{")
+    for i in range(0, len(by_size), 17):
+        out.append("    " + ", ".join(str(v) for v in by_size[i:i + 17]) + ",")
     out.append("}};")
     out.append("")
     for name, raps, what in (("kSideRaps", SIDE_RAPS, "left and right"), ("kCentreRaps", CENTRE_RAPS, "centre")):

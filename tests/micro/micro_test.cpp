@@ -115,6 +115,26 @@ TEST(MicroVariant, SmallestThatHoldsTheDataOrTheRequestedOne) {
     }
 }
 
+// Every count and request against the rule written out: of the variants that fit, the one with
+// the fewest codewords, then the fewest columns.
+TEST(MicroVariant, ChoiceFollowsTheRuleForEveryRequest) {
+    for (int32_t count = 0; count <= 127; ++count)
+        for (int32_t rows = 0; rows <= 45; ++rows)
+            for (int32_t columns = 0; columns <= 5; ++columns) {
+                int expected = -1;
+                for (std::size_t i = 0; i < kMicroVariants.size(); ++i) {
+                    const TMicroVariant& v = kMicroVariants[i];
+                    if ((rows > 0 && v.rows != rows) || (columns > 0 && v.columns != columns) || v.Capacity() < count)
+                        continue;
+                    const auto size = [](const TMicroVariant& x) { return std::pair(x.columns * x.rows, x.columns); };
+                    if (expected < 0 || size(v) < size(kMicroVariants[static_cast<std::size_t>(expected)]))
+                        expected = static_cast<int>(i);
+                }
+                ASSERT_EQ(ChooseMicroVariant(count, rows, columns), expected)
+                    << count << " codewords, rows " << rows << ", columns " << columns;
+            }
+}
+
 TEST(MicroVariant, TableHoldsThe34SizesOfTheStandard) {
     // Data capacities from ISO/IEC 24728 table 1, by column count, smallest first.
     const std::map<int, std::vector<int>> capacities = {
