@@ -225,7 +225,7 @@ __attribute__((target("avx2"))) inline __m256i EdgesOf(const RECT& r) {
 // where the next row or the stop bar overwrites it (within the chunk: that row has four fewer).
 template <int Columns>
 __attribute__((target("avx2"))) void PlaceMicroRowsAvx2(const TCodewordMatrix& matrix, const TRowFrame& f,
-                                                    TRectSink& sink) {
+                                                        TRectSink& sink) {
     const TMicroLanes& lanes = kMicroLanes[f.rotation & 3];
     const __m256i pickFirst = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickFirstPair.data()));
     const __m256i pickSecond = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickSecondPair.data()));
@@ -242,7 +242,8 @@ __attribute__((target("avx2"))) void PlaceMicroRowsAvx2(const TCodewordMatrix& m
         const auto patterns = rows.Next();
         for (std::size_t p = 0; p < patterns.size(); ++p) {
             const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(patterns[p].modules));
-            const __m256i first = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickFirst), scale), fixed);
+            const __m256i first =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickFirst), scale), fixed);
             const __m256i second =
                 _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickSecond), scale), fixed);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
