@@ -70,6 +70,7 @@ public:
         std::size_t n = 0;
         out[n++] = {kSideRapBars[static_cast<std::size_t>(FLeft)], 3};
         int32_t m = kMicroRapModules;
+#pragma GCC unroll 4
         for (int32_t j = 0; j < Columns; ++j) {
             if (j == kCentreBefore) {
                 out[n++] = {Moved(kCentreRapBars[static_cast<std::size_t>(FCentre)], m), 3};
@@ -240,6 +241,7 @@ __attribute__((target("avx2"))) void PlaceMicroRowsAvx2(const TCodewordMatrix& m
     for (int32_t i = 0; i < matrix.shape.rows; ++i, fixed = _mm256_add_epi32(fixed, rowStep)) {
         out = batch.Room(out);
         const auto patterns = rows.Next();
+#pragma GCC unroll 7
         for (std::size_t p = 0; p < patterns.size(); ++p) {
             const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(patterns[p].modules));
             const __m256i first =
