@@ -3,6 +3,7 @@
 // start, so that both kernels place every bar of a row the same way whatever pattern it is from.
 #include "micro_placement.h"
 
+#include <algorithm>
 #include <array>
 
 #include "codeword_bars.h"
@@ -47,6 +48,14 @@ constexpr uint64_t CodewordModules(uint32_t packed, int32_t m) {
     return Moved(first | static_cast<uint64_t>(last) << 32, m);
 }
 
+// The cluster that each left row address pattern (number less one) names.
+constexpr std::array<uint8_t, 52> kClusterOfRap = [] {
+    std::array<uint8_t, 52> clusters{};
+    for (int n = 1; n <= 52; ++n)
+        clusters[static_cast<std::size_t>(n - 1)] = static_cast<uint8_t>(MicroClusterOfRap(n));
+    return clusters;
+}();
+
 // The rows of a matrix of `Columns` data columns in turn, as patterns: the row address pattern
 // numbers step by one from row to row, and the codewords take the cluster that the left pattern
 // names.
@@ -65,7 +74,7 @@ public:
     // The patterns of the next row, in drawing order.
     [[gnu::always_inline]] TPatterns Next() {
         constexpr int32_t kCentreBefore = MicroCentreBefore(Columns);
-        const auto& bars = kCodewordBars[static_cast<std::size_t>(MicroClusterOfRap(FLeft + 1))];
+        const auto& bars = kCodewordBars[kClusterOfRap[static_cast<std::size_t>(FLeft)]];
         TPatterns out;
         std::size_t n = 0;
         out[n++] = {kSideRapBars[static_cast<std::size_t>(FLeft)], 3};
@@ -106,46 +115,27 @@ void PlaceStopBar(const TCodewordMatrix& matrix, const TRowFrame& f, TRectSink& 
     sink.Commit(stop + 1);
 }
 
-// Rows go to the sink several at a time: as many as its chunk has room for.
-class TRowBatch {
-public:
-    TRowBatch(TRectSink& sink, std::size_t mostPerRow) : FSink(sink), FMostPerRow(mostPerRow) {}
-
-    // Where the next row goes, after committing the rows so far if it might not fit.
-    RECT* Room(RECT* out) {
-        if (FFirst != nullptr && static_cast<std::size_t>(out - FFirst) + FMostPerRow <= TRectSink::kChunk) return out;
-        if (FFirst != nullptr) FSink.Commit(out);
-        FFirst = FSink.Reserve();
-        return FFirst;
-    }
-
-    void Finish(RECT* out) {
-        if (FFirst != nullptr) FSink.Commit(out);
-    }
-
-private:
-    TRectSink& FSink;
-    std::size_t FMostPerRow;
-    RECT* FFirst = nullptr;
-};
+// Rows go to the sink as many at a time as its chunk has room for.
+template <int Columns>
+constexpr int32_t kRowsPerChunk = static_cast<int32_t>(TRectSink::kChunk / kRowBars<Columns>);
 
 template <uint32_t Rotation, int Columns>
 void PlaceMicro(const TCodewordMatrix& matrix, TRowFrame f, TRectSink& sink) {
     TMicroRows<Columns> rows(matrix);
-    TRowBatch batch(sink, kRowBars<Columns>);
-    RECT* out = nullptr;
-    for (int32_t i = 0; i < matrix.shape.rows; ++i) {
-        f.y = i * f.rowHeight;
-        out = batch.Room(out);
-        for (const TRowPattern& pattern : rows.Next()) {
-            for (std::size_t b = 0; b < pattern.bars; ++b) {
-                const auto first = static_cast<int32_t>((pattern.modules >> (8 * b)) & 0xFF);
-                const auto last = static_cast<int32_t>((pattern.modules >> (32 + 8 * b)) & 0xFF);
-                *out++ = PlaceBar<Rotation>(f, first * f.module, f.y, (last - first) * f.module, f.rowHeight);
+    for (int32_t chunk = 0; chunk < matrix.shape.rows; chunk += kRowsPerChunk<Columns>) {
+        RECT* out = sink.Reserve();
+        for (int32_t i = chunk; i < std::min(matrix.shape.rows, chunk + kRowsPerChunk<Columns>); ++i) {
+            f.y = i * f.rowHeight;
+            for (const TRowPattern& pattern : rows.Next()) {
+                for (std::size_t b = 0; b < pattern.bars; ++b) {
+                    const auto first = static_cast<int32_t>((pattern.modules >> (8 * b)) & 0xFF);
+                    const auto last = static_cast<int32_t>((pattern.modules >> (32 + 8 * b)) & 0xFF);
+                    *out++ = PlaceBar<Rotation>(f, first * f.module, f.y, (last - first) * f.module, f.rowHeight);
+                }
             }
         }
+        sink.Commit(out);
     }
-    batch.Finish(out);
     PlaceStopBar<Rotation>(matrix, f, sink);
 }
 
@@ -236,27 +226,28 @@ __attribute__((target("avx2"))) void PlaceMicroRowsAvx2(const TCodewordMatrix& m
     __m256i fixed = EdgesOf(PlaceBar(f.rotation, f, 0, 0, 0, f.rowHeight));
     const __m256i rowStep = _mm256_sub_epi32(EdgesOf(PlaceBar(f.rotation, f, 0, f.rowHeight, 0, f.rowHeight)), fixed);
     TMicroRows<Columns> rows(matrix);
-    TRowBatch batch(sink, kRowBars<Columns>);
-    RECT* out = nullptr;
-    for (int32_t i = 0; i < matrix.shape.rows; ++i, fixed = _mm256_add_epi32(fixed, rowStep)) {
-        out = batch.Room(out);
-        const auto patterns = rows.Next();
+    for (int32_t chunk = 0; chunk < matrix.shape.rows; chunk += kRowsPerChunk<Columns>) {
+        RECT* out = sink.Reserve();
+        const int32_t end = std::min(matrix.shape.rows, chunk + kRowsPerChunk<Columns>);
+        for (int32_t i = chunk; i < end; ++i, fixed = _mm256_add_epi32(fixed, rowStep)) {
+            const auto patterns = rows.Next();
 #pragma GCC unroll 7
-        for (std::size_t p = 0; p < patterns.size(); ++p) {
-            const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(patterns[p].modules));
-            const __m256i first =
-                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickFirst), scale), fixed);
-            const __m256i second =
-                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickSecond), scale), fixed);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
-            if (p + 1 < patterns.size())
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2), second);
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm256_castsi256_si128(second));
-            out += patterns[p].bars;
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(patterns[p].modules));
+                const __m256i first =
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickFirst), scale), fixed);
+                const __m256i second =
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pickSecond), scale), fixed);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
+                if (p + 1 < patterns.size())
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2), second);
+                else
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm256_castsi256_si128(second));
+                out += patterns[p].bars;
+            }
         }
+        sink.Commit(out);
     }
-    batch.Finish(out);
     switch (f.rotation) {
         case 1: PlaceStopBar<1>(matrix, f, sink); break;
         case 2: PlaceStopBar<2>(matrix, f, sink); break;
