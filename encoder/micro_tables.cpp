@@ -50,6 +50,18 @@ const std::array<uint8_t, 34> kMicroVariantsBySize = {{
     10, 26, 17, 11, 27, 12, 18, 28, 19, 29, 20, 30, 21, 31, 22, 32, 33,
 }};
 
+// Per data codeword count, the first position in kMicroVariantsBySize whose variant holds it.
+const std::array<uint8_t, 127> kMicroFirstHolding = {{
+    0, 0, 0, 0, 0, 1, 1, 1, 2, 4, 4, 6, 6, 7, 8, 8,
+    8, 11, 11, 11, 11, 15, 15, 15, 15, 17, 17, 17, 17, 17, 20, 20,
+    20, 20, 22, 22, 22, 22, 24, 24, 25, 25, 25, 25, 25, 25, 25, 26,
+    26, 26, 26, 26, 26, 26, 26, 27, 27, 27, 27, 28, 28, 28, 28, 28,
+    28, 28, 28, 28, 28, 28, 28, 28, 28, 30, 30, 30, 30, 30, 30, 30,
+    30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 32, 32, 32, 32, 32,
+    32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 33, 33, 33,
+    33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33,
+}};
+
 // The 52 left and right row address patterns, number n at index n - 1: 10 modules, module 0 in
 // bit 9, a set bit dark.
 const std::array<uint16_t, 52> kSideRaps = {{

@@ -25,6 +25,13 @@ extern const std::array<TMicroVariant, 34> kMicroVariants;
 // Indices into kMicroVariants, fewest codewords (columns x rows) first, then fewest columns.
 extern const std::array<uint8_t, 34> kMicroVariantsBySize;
 
+// The most data codewords a variant holds.
+inline constexpr int kMicroMaxData = 126;
+
+// Per count of data codewords (0 to kMicroMaxData), the first position in kMicroVariantsBySize
+// whose variant holds that many: every variant before it holds fewer.
+extern const std::array<uint8_t, kMicroMaxData + 1> kMicroFirstHolding;
+
 // Row address patterns 1 to 52 (index n - 1): 10 modules, module 0 in bit 9, a set bit dark.
 extern const std::array<uint16_t, 52> kSideRaps;  // left and right
 extern const std::array<uint16_t, 52> kCentreRaps;

@@ -17,7 +17,8 @@ What is computed here:
 - the bars of each row address pattern as the module numbers where they start and end;
 - the rows per data position of each codeword count, one for every data codeword the largest
   variant with that count holds, so that every symbol is one block of the row method;
-- the order of the variants by size, in which the smallest that holds the data comes first;
+- the order of the variants by size, in which the smallest that holds the data comes first, and
+  per data count the first position in that order that holds it;
 - the cluster of each variant's top row, from its left row address pattern, held against the
   start clusters that the standard lists;
 - the checks below, which fail the script when a table row breaks a rule of the symbology.
@@ -188,6 +189,15 @@ def main():
     out.append(f"const std::array<uint8_t, {len(VARIANTS)}> kMicroVariantsBySize = {{{{")
     for i in range(0, len(by_size), 17):
         out.append("    " + ", ".join(str(v) for v in by_size[i:i + 17]) + ",")
+    out.append("}};")
+    out.append("")
+    capacities = [c * r - ec for c, r, ec, *_ in VARIANTS]
+    largest = max(capacities)
+    first_holding = [next(p for p, i in enumerate(by_size) if capacities[i] >= n) for n in range(largest + 1)]
+    out.append("// Per data codeword count, the first position in kMicroVariantsBySize whose variant holds it.")
+    out.append(f"const std::array<uint8_t, {largest + 1}> kMicroFirstHolding = {{{{")
+    for i in range(0, len(first_holding), 16):
+        out.append("    " + ", ".join(str(v) for v in first_holding[i:i + 16]) + ",")
     out.append("}};")
     out.append("")
     for name, raps, what in (("kSideRaps", SIDE_RAPS, "left and right"), ("kCentreRaps", CENTRE_RAPS, "centre")):
