@@ -57,8 +57,8 @@ constexpr std::array<uint8_t, 52> kClusterOfRap = [] {
 }();
 
 // The rows of a matrix of `Columns` data columns in turn, as patterns: the row address pattern
-// numbers step by one from row to row, and the codewords take the cluster that the left pattern
-// names.
+// numbers step by one from row to row (at most 43 steps, from 52 at most), and the codewords take the cluster that the
+// left pattern names.
 template <int Columns>
 class TMicroRows {
 public:
@@ -66,23 +66,23 @@ public:
 
     explicit TMicroRows(const TCodewordMatrix& matrix) : FCodewords(matrix.codewords.data()) {
         const TMicroVariant& v = kMicroVariants[static_cast<std::size_t>(matrix.shape.microVariant)];
-        FLeft = v.leftRap - 1;
-        FCentre = v.centreRap - 1;
-        FRight = v.rightRap - 1;
+        FLeft = static_cast<std::size_t>(v.leftRap - 1);
+        FCentre = static_cast<std::size_t>(std::max(v.centreRap - 1, 0));  // 0: no centre pattern
+        FRight = static_cast<std::size_t>(v.rightRap - 1);
     }
 
     // The patterns of the next row, in drawing order.
     [[gnu::always_inline]] TPatterns Next() {
         constexpr int32_t kCentreBefore = MicroCentreBefore(Columns);
-        const auto& bars = kCodewordBars[kClusterOfRap[static_cast<std::size_t>(FLeft)]];
+        const auto& bars = kCodewordBars[kClusterOfRap[FLeft]];
         TPatterns out;
         std::size_t n = 0;
-        out[n++] = {kSideRapBars[static_cast<std::size_t>(FLeft)], 3};
+        out[n++] = {kSideRapBars[FLeft], 3};
         int32_t m = kMicroRapModules;
 #pragma GCC unroll 4
         for (int32_t j = 0; j < Columns; ++j) {
             if (j == kCentreBefore) {
-                out[n++] = {Moved(kCentreRapBars[static_cast<std::size_t>(FCentre)], m), 3};
+                out[n++] = {Moved(kCentreRapBars[FCentre], m), 3};
                 m += kMicroRapModules;
             }
             const auto codeword = static_cast<uint32_t>(FCodewords[j]);
@@ -90,21 +90,20 @@ public:
             out[n++] = {CodewordModules(bars[drawn ? codeword : 0], m), drawn ? 4u : 0u};
             m += kModulesPerCodeword;
         }
-        out[n] = {Moved(kSideRapBars[static_cast<std::size_t>(FRight)], m), 3};
+        out[n] = {Moved(kSideRapBars[FRight], m), 3};
         FCodewords += Columns;
-        FLeft = Step(FLeft);
-        FCentre = Step(FCentre);
-        FRight = Step(FRight);
+        ++FLeft;
+        ++FCentre;
+        ++FRight;
         return out;
     }
 
 private:
-    static int Step(int index) { return index == 51 ? 0 : index + 1; }
-
     const int32_t* FCodewords;
-    int FLeft = 0;  // row address pattern numbers less one
-    int FCentre = 0;
-    int FRight = 0;
+    // Indices of the row's patterns in the tables of bars, which hold every number twice.
+    std::size_t FLeft = 0;
+    std::size_t FCentre = 0;
+    std::size_t FRight = 0;
 };
 
 // The stop bar, one module wide across every row, closes the symbol.

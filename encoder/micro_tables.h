@@ -38,8 +38,10 @@ extern const std::array<uint16_t, 52> kCentreRaps;
 
 // The same patterns' three bars as module numbers from the pattern's first module: the first
 // module of bar i in byte i, the module after its last in byte 4 + i; bytes 3 and 7 are 0.
-extern const std::array<uint64_t, 52> kSideRapBars;
-extern const std::array<uint64_t, 52> kCentreRapBars;
+// Number n stands at index n - 1 and again at n + 51: a symbol's rows, which step by one from
+// their top row's number, index on past 52 without wrapping.
+extern const std::array<uint64_t, 104> kSideRapBars;
+extern const std::array<uint64_t, 104> kCentreRapBars;
 
 // Generator coefficients a0..a(k-1) for k error-correction codewords; empty for a count that
 // no variant uses.

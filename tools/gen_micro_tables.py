@@ -162,6 +162,8 @@ def check():
         # symbol, so the clusters keep their 0, 3, 6 order from row to row.
         assert ((left - 1) % 3) * 3 == cluster, (columns, rows)
         assert left + rows - 1 <= 52
+        # Every pattern of every row lies within the doubled tables of bars.
+        assert max(left, centre, right) + rows - 1 <= 104
         # Centre and right patterns lie the same step of the 52 further on.
         if centre:
             assert (centre - left) % 52 == (right - centre) % 52
@@ -209,11 +211,12 @@ def main():
         out.append("}};")
         out.append("")
     for name, raps, what in (("kSideRapBars", SIDE_RAPS, "left and right"), ("kCentreRapBars", CENTRE_RAPS, "centre")):
-        out.append(f"// The bars of the {what} row address patterns, number n at index n - 1: the first module of")
+        out.append(f"// The bars of the {what} row address patterns, number n at index n - 1 and again at")
+        out.append("// n + 51, so that the rows of a symbol read on past 52 without wrapping: the first module of")
         out.append("// bar i in byte i, the module after its last in byte 4 + i.")
-        out.append(f"const std::array<uint64_t, 52> {name} = {{{{")
-        for i in range(0, 52, 4):
-            out.append("    " + ", ".join(f"0x{rap_modules(w):014X}" for w in raps[i:i + 4]) + ",")
+        out.append(f"const std::array<uint64_t, 104> {name} = {{{{")
+        for i in range(0, 104, 4):
+            out.append("    " + ", ".join(f"0x{rap_modules(raps[j % 52]):014X}" for j in range(i, i + 4)) + ",")
         out.append("}};")
         out.append("")
     for k in counts:
