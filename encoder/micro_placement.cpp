@@ -107,23 +107,22 @@ private:
 };
 
 // The stop bar, one module wide across every row, closes the symbol.
-template <uint32_t Rotation>
-void PlaceStopBar(const TCodewordMatrix& matrix, const TRowFrame& f, TRectSink& sink) {
-    RECT* const stop = sink.Reserve();
-    *stop = PlaceBar<Rotation>(f, (MicroModules(matrix.shape.columns) - 1) * f.module, 0, f.module, f.symbolHeight);
-    sink.Commit(stop + 1);
+RECT StopBar(const TCodewordMatrix& matrix, const TRowFrame& f) {
+    return PlaceBar(f.rotation, f, (MicroModules(matrix.shape.columns) - 1) * f.module, 0, f.module, f.symbolHeight);
 }
 
-// Rows go to the sink as many at a time as its chunk has room for.
+// Rows go to the sink as many at a time as its chunk has room for, the last of them with the
+// stop bar.
 template <int Columns>
-constexpr int32_t kRowsPerChunk = static_cast<int32_t>(TRectSink::kChunk / kRowBars<Columns>);
+constexpr int32_t kRowsPerChunk = static_cast<int32_t>((TRectSink::kChunk - 1) / kRowBars<Columns>);
 
 template <uint32_t Rotation, int Columns>
 void PlaceMicro(const TCodewordMatrix& matrix, TRowFrame f, TRectSink& sink) {
     TMicroRows<Columns> rows(matrix);
     for (int32_t chunk = 0; chunk < matrix.shape.rows; chunk += kRowsPerChunk<Columns>) {
         RECT* out = sink.Reserve();
-        for (int32_t i = chunk; i < std::min(matrix.shape.rows, chunk + kRowsPerChunk<Columns>); ++i) {
+        const int32_t end = std::min(matrix.shape.rows, chunk + kRowsPerChunk<Columns>);
+        for (int32_t i = chunk; i < end; ++i) {
             f.y = i * f.rowHeight;
             for (const TRowPattern& pattern : rows.Next()) {
                 for (std::size_t b = 0; b < pattern.bars; ++b) {
@@ -133,9 +132,9 @@ void PlaceMicro(const TCodewordMatrix& matrix, TRowFrame f, TRectSink& sink) {
                 }
             }
         }
+        if (end == matrix.shape.rows) *out++ = StopBar(matrix, f);
         sink.Commit(out);
     }
-    PlaceStopBar<Rotation>(matrix, f, sink);
 }
 
 template <uint32_t Rotation>
@@ -245,13 +244,8 @@ __attribute__((target("avx2"))) void PlaceMicroRowsAvx2(const TCodewordMatrix& m
                 out += patterns[p].bars;
             }
         }
+        if (end == matrix.shape.rows) *out++ = StopBar(matrix, f);
         sink.Commit(out);
-    }
-    switch (f.rotation) {
-        case 1: PlaceStopBar<1>(matrix, f, sink); break;
-        case 2: PlaceStopBar<2>(matrix, f, sink); break;
-        case 3: PlaceStopBar<3>(matrix, f, sink); break;
-        default: PlaceStopBar<0>(matrix, f, sink); break;
     }
 }
 
