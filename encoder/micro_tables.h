@@ -49,8 +49,9 @@ std::span<const uint16_t> MicroCoefficients(int count);
 
 // The rows of the row method (ec_position_rows.h) for `count` error-correction codewords, or null
 // for a count that no variant uses: one block with a row for every data codeword of the largest
-// variant with that count, and the cells padded with zeros to a multiple of 8 (rows->k), the
-// padding the highest cells, so that the codewords follow rows->k - count leading zeros.
+// variant with that count (or, for 8 and 16, the PDF417 level's rows, which hold every data
+// position), and the cells padded with zeros to a multiple of 8 (rows->k), the padding the
+// highest cells, so that the codewords follow rows->k - count leading zeros.
 const PositionRows* MicroPositionRows(int count);
 
 }  // namespace orvane
