@@ -48,7 +48,8 @@ constexpr uint64_t CodewordModules(uint32_t packed, int32_t m) {
     return Moved(first | static_cast<uint64_t>(last) << 32, m);
 }
 
-// The cluster that each left row address pattern (number less one) names.
+// The cluster that each left row address pattern (number less one) names. A symbol's left
+// patterns never pass 52 (tools/gen_micro_tables.py checks it), so this table is not doubled.
 constexpr std::array<uint8_t, 52> kClusterOfRap = [] {
     std::array<uint8_t, 52> clusters{};
     for (int n = 1; n <= 52; ++n)
@@ -57,8 +58,8 @@ constexpr std::array<uint8_t, 52> kClusterOfRap = [] {
 }();
 
 // The rows of a matrix of `Columns` data columns in turn, as patterns: the row address pattern
-// numbers step by one from row to row (at most 43 steps, from 52 at most), and the codewords take the cluster that the
-// left pattern names.
+// numbers step by one from row to row (at most 43 steps, from 52 at most), and the codewords
+// take the cluster that the left pattern names.
 template <int Columns>
 class TMicroRows {
 public:
