@@ -6,7 +6,7 @@
 #include "codewords.h"
 #include "ec_coefficients.h"
 #include "error_correction.h"
-#include "micro_tables.h"
+#include "micro_error_correction.h"
 
 namespace orvane {
 
@@ -34,8 +34,10 @@ TCodewordMatrix AssembleMatrix(std::span<int32_t> slots, int32_t dataEnd, std::s
 }
 
 TCodewordMatrix AssembleMicroMatrix(std::span<int32_t> slots, int32_t dataCount, const TShape& shape) {
-    std::fill(slots.begin() + dataCount, slots.begin() + shape.Capacity(), kLatchText);
-    return Protect(slots, shape, MicroCoefficients(shape.ecCount));
+    const int32_t capacity = shape.Capacity();
+    std::fill(slots.begin() + dataCount, slots.begin() + capacity, kLatchText);
+    ComputeMicroErrorCorrection(slots.first(At(capacity)), slots.subspan(At(capacity), At(shape.ecCount)));
+    return {shape, slots.first(At(shape.columns * shape.rows))};
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ec_position_rows.h"
+
 namespace orvane {
 
 // One of the 34 symbol variants.
@@ -20,12 +22,36 @@ struct TMicroVariant {
 
 extern const std::array<TMicroVariant, 34> kMicroVariants;
 
+// Indices into kMicroVariants, fewest codewords (columns x rows) first, then fewest columns.
+extern const std::array<uint8_t, 34> kMicroVariantsBySize;
+
+// The most data codewords a variant holds.
+inline constexpr int kMicroMaxData = 126;
+
+// Per count of data codewords (0 to kMicroMaxData), the first position in kMicroVariantsBySize
+// whose variant holds that many: every variant before it holds fewer.
+extern const std::array<uint8_t, kMicroMaxData + 1> kMicroFirstHolding;
+
 // Row address patterns 1 to 52 (index n - 1): 10 modules, module 0 in bit 9, a set bit dark.
 extern const std::array<uint16_t, 52> kSideRaps;  // left and right
 extern const std::array<uint16_t, 52> kCentreRaps;
 
+// The same patterns' three bars as module numbers from the pattern's first module: the first
+// module of bar i in byte i, the module after its last in byte 4 + i; bytes 3 and 7 are 0.
+// Number n stands at index n - 1 and again at n + 51: a symbol's rows, which step by one from
+// their top row's number, index on past 52 without wrapping.
+extern const std::array<uint64_t, 104> kSideRapBars;
+extern const std::array<uint64_t, 104> kCentreRapBars;
+
 // Generator coefficients a0..a(k-1) for k error-correction codewords; empty for a count that
 // no variant uses.
 std::span<const uint16_t> MicroCoefficients(int count);
+
+// The rows of the row method (ec_position_rows.h) for `count` error-correction codewords, or null
+// for a count that no variant uses: one block with a row for every data codeword of the largest
+// variant with that count (or, for 8 and 16, the PDF417 level's rows, which hold every data
+// position), and the cells padded with zeros to a multiple of 8 (rows->k), the padding the
+// highest cells, so that the codewords follow rows->k - count leading zeros.
+const PositionRows* MicroPositionRows(int count);
 
 }  // namespace orvane

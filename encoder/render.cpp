@@ -1,7 +1,6 @@
 // Placement: the codeword matrix becomes one rectangle per bar, placed at the target rectangle
 // and turned by the rotation, then stored and painted with a single solid brush.
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "codeword_patterns.h"
 #include "codewords.h"
 #include "micro_pdf417.h"
+#include "micro_placement.h"
 #include "placement.h"
 
 namespace orvane {
@@ -170,66 +170,6 @@ void PlaceMicro(const TCodewordMatrix& matrix, const TRowFrame& f, TRectSink& si
                    static_cast<Rotation>(f.rotation));
 }
 
-// The dark runs of a `width`-module pattern (module 0 in the highest bit) from module m, each
-// run one rectangle. The pattern ends in a space, as every pattern of a row does, so no run
-// joins the next pattern's.
-template <uint32_t Rotation>
-RECT* PlacePatternRuns(RECT* out, const TRowFrame& f, int32_t m, uint32_t bits, int width) {
-    uint32_t rest = bits << (32 - width);
-    int32_t k = m;
-    while (rest != 0) {
-        const int gap = std::countl_zero(rest);
-        rest <<= gap;
-        k += gap;
-        const int run = std::countl_one(rest);
-        *out++ = PlaceBar<Rotation>(f, k * f.module, f.y, run * f.module, f.rowHeight);
-        rest <<= run;
-        k += run;
-    }
-    return out;
-}
-
-// A MicroPDF417 symbol with every bar whole: the row address patterns run by run, the codewords
-// between them by the row kernel, then the stop bar across the whole symbol. The same rectangles
-// as module by module, as no pattern ends in a bar.
-template <uint32_t Rotation>
-void PlaceMicroRuns(const TCodewordMatrix& matrix, TRowFrame f, TRectSink& sink) {
-    const TShape& s = matrix.shape;
-    const TMicroVariant& v = kMicroVariants[static_cast<std::size_t>(s.microVariant)];
-    const auto columns = static_cast<std::size_t>(s.columns);
-    const std::size_t centreBefore = s.columns >= 3 ? static_cast<std::size_t>(MicroCentreBefore(s.columns)) : columns;
-    const PlaceRowKernel placeRow = ChosenPlaceRow();
-    constexpr int32_t kRap = kMicroRapModules;
-    int32_t m = 0;
-    for (int32_t i = 0; i < s.rows; ++i) {
-        const int left = MicroRapOfRow(v.leftRap, i);
-        const std::span<const int32_t> row = matrix.codewords.subspan(static_cast<std::size_t>(i) * columns, columns);
-        const auto& bars = kCodewordBars[static_cast<std::size_t>(MicroClusterOfRap(left))];
-        f.y = i * f.rowHeight;
-        RECT* out = sink.Reserve();
-        out = PlacePatternRuns<Rotation>(out, f, 0, kSideRaps[static_cast<std::size_t>(left - 1)], kRap);
-        m = kRap;
-        f.x0 = m * f.module;
-        out = placeRow(out, row.first(centreBefore), bars, f);
-        m += static_cast<int32_t>(centreBefore) * kModulesPerCodeword;
-        if (centreBefore < columns) {
-            out = PlacePatternRuns<Rotation>(
-                out, f, m, kCentreRaps[static_cast<std::size_t>(MicroRapOfRow(v.centreRap, i) - 1)], kRap);
-            m += kRap;
-            f.x0 = m * f.module;
-            out = placeRow(out, row.subspan(centreBefore), bars, f);
-            m += static_cast<int32_t>(columns - centreBefore) * kModulesPerCodeword;
-        }
-        const uint16_t right = kSideRaps[static_cast<std::size_t>(MicroRapOfRow(v.rightRap, i) - 1)];
-        out = PlacePatternRuns<Rotation>(out, f, m, right, kRap);
-        m += kRap;
-        sink.Commit(out);
-    }
-    RECT* const stop = sink.Reserve();
-    *stop = PlaceBar<Rotation>(f, m * f.module, 0, f.module, f.symbolHeight);
-    sink.Commit(stop + 1);
-}
-
 }  // namespace
 
 TRowHeight RowHeightFor(int32_t rows, const SymbolSettings& settings, const RECT& target) {
@@ -294,12 +234,7 @@ uint32_t PlaceMatrix(const TCodewordMatrix& matrix, const SymbolSettings& settin
         TRectSink sink(rectBuffer, anyBad ? nullptr : dc, color);
         const bool whole = !modulesOnly && PlacesWholeBars(shape, settings, bounds);
         if (shape.Micro() && whole) {
-            switch (frame.rotation) {
-                case 1: PlaceMicroRuns<1>(matrix, frame, sink); break;
-                case 2: PlaceMicroRuns<2>(matrix, frame, sink); break;
-                case 3: PlaceMicroRuns<3>(matrix, frame, sink); break;
-                default: PlaceMicroRuns<0>(matrix, frame, sink); break;
-            }
+            ChosenPlaceMicro()(matrix, frame, sink);
         } else if (shape.Micro()) {
             PlaceMicro(matrix, frame, sink);
         } else if (!whole) {

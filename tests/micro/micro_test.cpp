@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 
 #include "devices/memory_bitmap.h"
 #include "devices/png_file.h"
+#include "error_correction.h"
+#include "micro_error_correction.h"
 #include "micro_pdf417.h"
+#include "micro_placement.h"
 #include "orvane/draw.h"
 #include "orvane/orvane.h"
 #include "pipeline.h"
@@ -111,6 +115,26 @@ TEST(MicroVariant, SmallestThatHoldsTheDataOrTheRequestedOne) {
     }
 }
 
+// Every count and request against the rule written out: of the variants that fit, the one with
+// the fewest codewords, then the fewest columns.
+TEST(MicroVariant, ChoiceFollowsTheRuleForEveryRequest) {
+    for (int32_t count = 0; count <= 127; ++count)
+        for (int32_t rows = 0; rows <= 45; ++rows)
+            for (int32_t columns = 0; columns <= 5; ++columns) {
+                int expected = -1;
+                for (std::size_t i = 0; i < kMicroVariants.size(); ++i) {
+                    const TMicroVariant& v = kMicroVariants[i];
+                    if ((rows > 0 && v.rows != rows) || (columns > 0 && v.columns != columns) || v.Capacity() < count)
+                        continue;
+                    const auto size = [](const TMicroVariant& x) { return std::pair(x.columns * x.rows, x.columns); };
+                    if (expected < 0 || size(v) < size(kMicroVariants[static_cast<std::size_t>(expected)]))
+                        expected = static_cast<int>(i);
+                }
+                ASSERT_EQ(ChooseMicroVariant(count, rows, columns), expected)
+                    << count << " codewords, rows " << rows << ", columns " << columns;
+            }
+}
+
 TEST(MicroVariant, TableHoldsThe34SizesOfTheStandard) {
     // Data capacities from ISO/IEC 24728 table 1, by column count, smallest first.
     const std::map<int, std::vector<int>> capacities = {
@@ -164,6 +188,56 @@ TEST(MicroEncoding, ErrorCorrectionOfEveryVariantHasTheGeneratorsRoots) {
     }
 }
 
+// The generated rows give exactly the divider's codewords: every row kernel this build has, every
+// codeword count, every data count up to the largest variant's, and data values that need
+// reducing (negative ones included, which both take as unsigned).
+TEST(MicroEncoding, RowMethodMatchesTheDividerForEveryCount) {
+    std::vector<std::pair<const char*, orvane::RowsKernel>> kernels{{"portable", orvane::RowsPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::RowsAvx2);
+#endif
+    std::mt19937 random(24728);
+    for (int k = 1; k <= 50; ++k) {
+        const orvane::PositionRows* rows = orvane::MicroPositionRows(k);
+        const auto a = orvane::MicroCoefficients(k);
+        ASSERT_EQ(rows == nullptr, a.empty()) << "k " << k;
+        if (rows == nullptr) continue;
+        int largest = 0;
+        for (const TMicroVariant& v : kMicroVariants)
+            if (v.ecCount == k) largest = std::max(largest, v.Capacity());
+        ASSERT_GE(rows->block, largest) << "k " << k;
+        ASSERT_EQ(rows->k % 8, 0) << "k " << k;
+        for (int n = 1; n <= largest; ++n) {
+            std::vector<int32_t> data(static_cast<std::size_t>(n));
+            const int style = n % 3;
+            for (int32_t& v : data)
+                v = style == 0   ? static_cast<int32_t>(random() % 929)
+                    : style == 1 ? static_cast<int32_t>(random() % 65536)
+                                 : static_cast<int32_t>(random());
+            std::vector<int32_t> expected(static_cast<std::size_t>(k), -1);
+            orvane::ComputeErrorCorrection(data, a, expected, orvane::DividePortable);
+            for (const auto& [name, kernel] : kernels) {
+                std::vector<int32_t> padded(static_cast<std::size_t>(rows->k), -1);
+                kernel(data.data(), data.size(), *rows, padded.data());
+                const std::vector<int32_t> leading(padded.begin(), padded.begin() + (rows->k - k));
+                EXPECT_EQ(leading, std::vector<int32_t>(leading.size(), 0)) << name << " k " << k << " n " << n;
+                const std::vector<int32_t> got(padded.begin() + (rows->k - k), padded.end());
+                ASSERT_EQ(got, expected) << name << " k " << k << " n " << n;
+            }
+            std::vector<int32_t> chosen(static_cast<std::size_t>(k), -1);
+            orvane::ComputeMicroErrorCorrection(data, chosen);
+            ASSERT_EQ(chosen, expected) << "k " << k << " n " << n;
+        }
+        // More data than any variant with the count holds takes the divider.
+        std::vector<int32_t> data(static_cast<std::size_t>(rows->block + 3), 5);
+        std::vector<int32_t> expected(static_cast<std::size_t>(k), -1);
+        std::vector<int32_t> chosen(static_cast<std::size_t>(k), -1);
+        orvane::ComputeErrorCorrection(data, a, expected, orvane::DividePortable);
+        orvane::ComputeMicroErrorCorrection(data, chosen);
+        ASSERT_EQ(chosen, expected) << "k " << k << " beyond the rows";
+    }
+}
+
 TEST(MicroGeometry, CountsExtentsAndRotationsOfEveryVariant) {
     for (const TMicroVariant& v : kMicroVariants) {
         const std::u16string text = Wide(LettersFor(v.Capacity()));
@@ -201,6 +275,64 @@ TEST(MicroGeometry, CountsExtentsAndRotationsOfEveryVariant) {
                 ASSERT_TRUE(modules[i].left == rects[i].left && modules[i].top == rects[i].top &&
                             modules[i].right == rects[i].right && modules[i].bottom == rects[i].bottom)
                     << VariantName(v) << " rotation " << rotation << " rectangle " << i;
+        }
+    }
+}
+
+// Each placement kernel this build has places exactly the merged modules, in the same order: every
+// variant in every rotation, at random origins and sizes, with codewords outside 0 to 928 (which
+// draw nothing but keep their column) in some symbols.
+TEST(MicroGeometry, EveryKernelPlacesTheMergedModules) {
+    std::vector<std::pair<const char*, orvane::PlaceMicroKernel>> kernels{{"portable", orvane::PlaceMicroPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::PlaceMicroAvx2);
+#endif
+    std::mt19937 random(24728);
+    for (const TMicroVariant& v : kMicroVariants) {
+        const auto built = Build(LettersFor(v.Capacity()), v.rows, v.columns);
+        ASSERT_TRUE(built->symbol.matrix) << VariantName(v);
+        for (int round = 0; round < 8; ++round) {
+            std::vector<int32_t> codewords(built->symbol.matrix->codewords.begin(),
+                                           built->symbol.matrix->codewords.end());
+            if (round % 2 == 1)
+                for (int bad = 0; bad < 3; ++bad)
+                    codewords[random() % codewords.size()] =
+                        random() % 2 == 0 ? 929 + static_cast<int32_t>(random() % 9000) : -5;
+            const orvane::TCodewordMatrix matrix{built->symbol.matrix->shape, codewords};
+            orvane::SymbolSettings settings = orvane::SymbolSettings::FromOptionWord(kMicro);
+            settings.rotation = static_cast<orvane::Rotation>(round % 4);
+            settings.moduleWidth = 1 + static_cast<int32_t>(random() % 5);
+            settings.moduleHeight = 1 + static_cast<int32_t>(random() % 9);
+            const int32_t left = static_cast<int32_t>(random() % 2001) - 1000;
+            const int32_t top = static_cast<int32_t>(random() % 2001) - 1000;
+            RECT bounds{left, top, left, top};  // no extent: the settings give the row height
+            std::vector<RECT> want(ORVANE_MAX_RECTS);
+            const uint32_t result = orvane::PlaceMatrix(matrix, settings, bounds, want.data(), nullptr, 0, true);
+            const std::size_t count = result & 0xFFFFu;
+
+            orvane::TRowFrame frame;
+            frame.rotation = static_cast<uint32_t>(settings.rotation);
+            frame.symbolWidth = orvane::MicroModules(v.columns) * settings.moduleWidth;
+            frame.symbolHeight = v.rows * settings.moduleHeight;
+            frame.left = left;
+            frame.top = top;
+            frame.module = settings.moduleWidth;
+            frame.column = 17 * settings.moduleWidth;
+            frame.rowHeight = settings.moduleHeight;
+            for (const auto& [name, kernel] : kernels) {
+                std::vector<RECT> got(ORVANE_MAX_RECTS, RECT{-7, -7, -7, -7});
+                std::size_t placed = 0;
+                {
+                    orvane::TRectSink sink(got.data(), nullptr, 0);
+                    kernel(matrix, frame, sink);
+                    placed = sink.Size();
+                }
+                ASSERT_EQ(placed, count) << name << " " << VariantName(v) << " round " << round;
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_TRUE(got[i].left == want[i].left && got[i].top == want[i].top &&
+                                got[i].right == want[i].right && got[i].bottom == want[i].bottom)
+                        << name << " " << VariantName(v) << " round " << round << " rectangle " << i;
+            }
         }
     }
 }
