@@ -69,9 +69,10 @@ RECT* PlaceRowPortable(RECT* out, std::span<const int32_t> codewords, const std:
 // Every edge of a placed bar is a fixed part plus or minus one end of the bar along the row
 // (x0 + module * first or last module), or the fixed part alone. Per rotation, each of the four
 // edges (left, top, right, bottom) says which end it takes and with which sign; the fixed parts
-// follow from the frame. A codeword's bars then take, per pair of bars, one byte shuffle that
-// picks each edge's module number, one multiply, one add, one sign change and one more add,
-// all in 32-bit lanes, which wrap exactly as the portable arithmetic does.
+// follow from the frame. With the sign taken into the module width and into a base that moves
+// by one signed column per codeword, a codeword's bars take, per pair of bars, one byte shuffle
+// that picks each edge's module number, one multiply and one add, all in 32-bit lanes, which
+// wrap exactly as the portable arithmetic does.
 namespace {
 
 enum End : int8_t { kFirst, kLast, kNone };
@@ -132,44 +133,45 @@ constexpr std::array<Lanes, 4> MakeLanes() {
 
 constexpr std::array<Lanes, 4> kLanes = MakeLanes();
 
-// Two bars' edges: each edge's module number picked from `modules`, times the module width,
-// from the column's origin, signed and added to the fixed part.
-__attribute__((target("avx2"))) inline __m256i PlacePair(__m256i modules, __m256i pick, __m256i module, __m256i origin,
-                                                         __m256i signs, __m256i fixedParts) {
-    const __m256i along = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pick), module), origin);
-    return _mm256_add_epi32(_mm256_sign_epi32(along, signs), fixedParts);
+// Two bars' edges: each edge's module number picked from `modules`, times the signed module
+// width, plus the codeword's base.
+__attribute__((target("avx2"))) inline __m256i PlacePair(__m256i modules, __m256i pick, __m256i signedModule,
+                                                         __m256i base) {
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pick), signedModule), base);
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) RECT* PlaceRowAvx2(RECT* out, std::span<const int32_t> codewords,
                                                    const std::array<uint32_t, 929>& cluster, const TRowFrame& f) {
-    // The edges' fixed parts: where a bar of no width at the column's origin lands.
+    // The edges' fixed parts: where a bar of no width at the row's origin lands.
     const RECT fixedRect = PlaceBar(f.rotation, f, 0, f.y, 0, f.rowHeight);
-    const std::array<int32_t, 4> fixed{fixedRect.left, fixedRect.top, fixedRect.right, fixedRect.bottom};
     const Lanes& lanes = kLanes[f.rotation & 3];
     const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickFirstPair.data()));
     const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickSecondPair.data()));
     const __m256i signs = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.sign.data()));
-    const __m256i fixedParts =
-        _mm256_setr_epi32(fixed[0], fixed[1], fixed[2], fixed[3], fixed[0], fixed[1], fixed[2], fixed[3]);
-    const __m256i module = _mm256_set1_epi32(f.module);
-
-    int32_t x0 = f.x0;
+    const __m256i signedModule = _mm256_sign_epi32(_mm256_set1_epi32(f.module), signs);
+    const __m256i step = _mm256_sign_epi32(_mm256_set1_epi32(f.column), signs);
+    // Each edge of the first column: its fixed part plus its signed column origin.
+    __m256i base = _mm256_add_epi32(_mm256_setr_epi32(fixedRect.left, fixedRect.top, fixedRect.right, fixedRect.bottom,
+                                                      fixedRect.left, fixedRect.top, fixedRect.right, fixedRect.bottom),
+                                    _mm256_sign_epi32(_mm256_set1_epi32(f.x0), signs));
+    const __m256i firstBits = _mm256_set1_epi32(0x1F1F1F1F);
+    const __m256i widthBits = _mm256_set1_epi32(0x07070707);
     for (const int32_t codeword : codewords) {
         if (IsCodeword(codeword, cluster)) {
-            const uint32_t bars = cluster[static_cast<std::size_t>(codeword)];
-            const uint32_t first = (bars >> 3) & 0x1F1F1F1Fu;
-            const uint32_t last = first + (bars & 0x07070707u);  // at most 22 per byte: no carries
-            const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(first | static_cast<uint64_t>(last) << 32));
-            const __m256i origin = _mm256_set1_epi32(x0);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                PlacePair(modules, low, module, origin, signs, fixedParts));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2),
-                                PlacePair(modules, high, module, origin, signs, fixedParts));
+            // Byte i of the entry, in every 32-bit lane: bar i's first module in bits 3 to 7 and
+            // its width in bits 0 to 2. The first modules go to the even lanes and the last ones
+            // (at most 22: no carries between bytes) to the odd lanes.
+            const __m256i bars = _mm256_set1_epi32(static_cast<int32_t>(cluster[static_cast<std::size_t>(codeword)]));
+            const __m256i first = _mm256_and_si256(_mm256_srli_epi32(bars, 3), firstBits);
+            const __m256i last = _mm256_add_epi32(first, _mm256_and_si256(bars, widthBits));
+            const __m256i modules = _mm256_blend_epi32(first, last, 0xAA);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PlacePair(modules, low, signedModule, base));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2), PlacePair(modules, high, signedModule, base));
             out += kBarsPerCodeword;
         }
-        x0 += f.column;
+        base = _mm256_add_epi32(base, step);
     }
     return out;
 }

@@ -230,6 +230,16 @@ void PlaceMicroRuns(const TCodewordMatrix& matrix, TRowFrame f, TRectSink& sink)
     sink.Commit(stop + 1);
 }
 
+// PlacesWholeBars for a symbol of `width` by `height` device units with rows `rowHeight` high.
+bool WholeBarsFit(const SymbolSettings& settings, const RECT& target, int64_t rowHeight, int64_t width,
+                  int64_t height) {
+    if (settings.moduleWidth <= 0 || rowHeight <= 0) return false;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const bool turned = IsQuarterTurn(settings.rotation);
+    return width <= kMax && height <= kMax && target.left + (turned ? height : width) <= kMax &&
+           target.top + (turned ? width : height) <= kMax;
+}
+
 }  // namespace
 
 TRowHeight RowHeightFor(int32_t rows, const SymbolSettings& settings, const RECT& target) {
@@ -249,13 +259,8 @@ TRowHeight RowHeightFor(int32_t rows, const SymbolSettings& settings, const RECT
 // modules of a bar exactly the bar's own rectangle.
 bool PlacesWholeBars(const TShape& shape, const SymbolSettings& settings, const RECT& target) {
     const int64_t rowHeight = RowHeightFor(shape.rows, settings, target).height;
-    if (settings.moduleWidth <= 0 || rowHeight <= 0) return false;
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    const int64_t width = SymbolModules(shape) * settings.moduleWidth;
-    const int64_t height = shape.rows * rowHeight;
-    const bool turned = IsQuarterTurn(settings.rotation);
-    return width <= kMax && height <= kMax && target.left + (turned ? height : width) <= kMax &&
-           target.top + (turned ? width : height) <= kMax;
+    return WholeBarsFit(settings, target, rowHeight, SymbolModules(shape) * settings.moduleWidth,
+                        shape.rows * rowHeight);
 }
 
 uint32_t PlaceMatrix(const TCodewordMatrix& matrix, const SymbolSettings& settings, RECT& bounds, RECT* rectBuffer,
@@ -292,7 +297,7 @@ uint32_t PlaceMatrix(const TCodewordMatrix& matrix, const SymbolSettings& settin
     std::size_t count = 0;
     {
         TRectSink sink(rectBuffer, anyBad ? nullptr : dc, color);
-        const bool whole = !modulesOnly && PlacesWholeBars(shape, settings, bounds);
+        const bool whole = !modulesOnly && WholeBarsFit(settings, bounds, rowHeight, symbolWidth, symbolHeight);
         if (shape.Micro() && whole) {
             switch (frame.rotation) {
                 case 1: PlaceMicroRuns<1>(matrix, frame, sink); break;

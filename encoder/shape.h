@@ -34,8 +34,25 @@ std::optional<TShape> SelectMicroShape(int32_t codewords, const SymbolSettings& 
 // pattern, or the MicroPDF417 row with its row address patterns.
 int64_t SymbolModules(const TShape& shape);
 
-// The row indicator codewords of row `row`.
-int32_t LeftRowIndicator(const TShape& shape, int32_t row);
-int32_t RightRowIndicator(const TShape& shape, int32_t row);
+// The row indicator codewords of row `row`: each row of a group of three carries the row count,
+// the level and the column count, in a different order on each side. Inline: placement asks
+// for two per row.
+inline int32_t LeftRowIndicator(const TShape& shape, int32_t row) {
+    const int32_t base = 30 * (row / 3);
+    switch (row % 3) {
+        case 0: return base + (shape.rows - 1) / 3;
+        case 1: return base + 3 * shape.level + (shape.rows - 1) % 3;
+        default: return base + shape.columns - 1;
+    }
+}
+
+inline int32_t RightRowIndicator(const TShape& shape, int32_t row) {
+    const int32_t base = 30 * (row / 3);
+    switch (row % 3) {
+        case 0: return base + shape.columns - 1;
+        case 1: return base + (shape.rows - 1) / 3;
+        default: return base + 3 * shape.level + (shape.rows - 1) % 3;
+    }
+}
 
 }  // namespace orvane
