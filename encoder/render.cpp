@@ -66,15 +66,16 @@ RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x, const TPatternBars& 
 }
 
 // The row of codewords in drawing order: the indicators around the data.
-std::size_t RowCodewords(const TCodewordMatrix& m, int32_t i, std::array<int32_t, kMaxColumns + 2>& row) {
+inline std::size_t RowCodewords(const TCodewordMatrix& m, const TRowIndicators& indicators, int32_t i,
+                                std::array<int32_t, kMaxColumns + 2>& row) {
     const TShape& s = m.shape;
-    std::size_t count = 0;
-    row[count++] = LeftRowIndicator(s, i);
-    for (const int32_t codeword :
-         m.codewords.subspan(static_cast<std::size_t>(i * s.columns), static_cast<std::size_t>(s.columns)))
-        row[count++] = codeword;
-    if (!s.truncated) row[count++] = RightRowIndicator(s, i);
-    return count;
+    const auto columns = static_cast<std::size_t>(s.columns);
+    const int32_t* data = m.codewords.data() + static_cast<std::size_t>(i) * columns;
+    row[0] = indicators.Left(i);
+    std::copy_n(data, columns, row.begin() + 1);
+    if (s.truncated) return columns + 1;
+    row[columns + 1] = indicators.Right(i);
+    return columns + 2;
 }
 
 // Each bar as one rectangle straight from its pattern, the rotation fixed for the symbol. Only
@@ -88,9 +89,10 @@ void PlaceRuns(const TCodewordMatrix& m, TRowFrame frame, bool anyBad, TRectSink
         sink.Count(kBarsPerCodeword * perRow * static_cast<std::size_t>(s.rows));
     } else {
         const PlaceRowKernel placeRow = ChosenPlaceRow();
+        const TRowIndicators indicators(s);
         std::array<int32_t, kMaxColumns + 2> row;
         for (int32_t i = 0; i < s.rows; ++i) {
-            const std::size_t count = RowCodewords(m, i, row);
+            const std::size_t count = RowCodewords(m, indicators, i, row);
             frame.y = i * frame.rowHeight;
             // A codeword outside 0 to 928 draws nothing but keeps its column.
             RECT* const first = sink.Reserve();
@@ -129,9 +131,10 @@ void PlaceWidthsAsModules(const TRowFrame& f, int32_t m, std::string_view widths
 void PlaceModulesOfMatrix(const TCodewordMatrix& m, const TRowFrame& f, TRectSink& sink) {
     const TShape& s = m.shape;
     PlaceWidthsAsModules(f, 0, kStartPattern, sink);
+    const TRowIndicators indicators(s);
     std::array<int32_t, kMaxColumns + 2> row;
     for (int32_t i = 0; i < s.rows; ++i) {
-        const std::size_t count = RowCodewords(m, i, row);
+        const std::size_t count = RowCodewords(m, indicators, i, row);
         for (std::size_t j = 0; j < count; ++j)
             PlaceModules(f, i, static_cast<int32_t>(j + 1) * kModulesPerCodeword, CodewordPattern(i % 3, row[j]),
                          kModulesPerCodeword, sink);

@@ -2,6 +2,7 @@
 // columns and error correction; and what follows from a shape (width, row indicators).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -34,25 +35,26 @@ std::optional<TShape> SelectMicroShape(int32_t codewords, const SymbolSettings& 
 // pattern, or the MicroPDF417 row with its row address patterns.
 int64_t SymbolModules(const TShape& shape);
 
-// The row indicator codewords of row `row`: each row of a group of three carries the row count,
-// the level and the column count, in a different order on each side. Inline: placement asks
-// for two per row.
-inline int32_t LeftRowIndicator(const TShape& shape, int32_t row) {
-    const int32_t base = 30 * (row / 3);
-    switch (row % 3) {
-        case 0: return base + (shape.rows - 1) / 3;
-        case 1: return base + 3 * shape.level + (shape.rows - 1) % 3;
-        default: return base + shape.columns - 1;
-    }
-}
+// The row indicators of a shape. Each row of a group of three carries the row count, the level
+// or the column count on each side, in a different order per place in the group, plus 30 per
+// group before it: three values per side, worked out once per symbol.
+struct TRowIndicators {
+    std::array<int32_t, 3> left{};
+    std::array<int32_t, 3> right{};
 
-inline int32_t RightRowIndicator(const TShape& shape, int32_t row) {
-    const int32_t base = 30 * (row / 3);
-    switch (row % 3) {
-        case 0: return base + shape.columns - 1;
-        case 1: return base + (shape.rows - 1) / 3;
-        default: return base + 3 * shape.level + (shape.rows - 1) % 3;
+    explicit TRowIndicators(const TShape& shape) {
+        const int32_t rows = (shape.rows - 1) / 3;
+        const int32_t level = 3 * shape.level + (shape.rows - 1) % 3;
+        const int32_t columns = shape.columns - 1;
+        left = {rows, level, columns};
+        right = {columns, rows, level};
     }
-}
+    int32_t Left(int32_t row) const { return 30 * (row / 3) + left[static_cast<std::size_t>(row % 3)]; }
+    int32_t Right(int32_t row) const { return 30 * (row / 3) + right[static_cast<std::size_t>(row % 3)]; }
+};
+
+// The row indicator codewords of row `row`.
+inline int32_t LeftRowIndicator(const TShape& shape, int32_t row) { return TRowIndicators(shape).Left(row); }
+inline int32_t RightRowIndicator(const TShape& shape, int32_t row) { return TRowIndicators(shape).Right(row); }
 
 }  // namespace orvane
