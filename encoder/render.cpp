@@ -56,9 +56,10 @@ constexpr TPatternBars kStartBars = BarsOf(kStartPattern);
 constexpr TPatternBars kStopBars = BarsOf(kStopPattern);
 constexpr TPatternBars kTruncatedStopBars = BarsOf(kTruncatedStop);
 
-// The start or stop pattern, each bar across every row, from column offset x.
-template <uint32_t Rotation>
-RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x, const TPatternBars& pattern) {
+// The start or stop pattern, each bar across every row, from column offset x. The pattern is a
+// template argument, so that the loop over its few bars unrolls with the widths as constants.
+template <uint32_t Rotation, const TPatternBars& pattern>
+RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x) {
     for (std::size_t i = 0; i < pattern.count; ++i)
         *out++ = PlaceBar<Rotation>(f, x + pattern.bars[i].first * f.module, 0, pattern.bars[i].second * f.module,
                                     f.symbolHeight);
@@ -83,7 +84,7 @@ inline std::size_t RowCodewords(const TCodewordMatrix& m, const TRowIndicators& 
 template <uint32_t Rotation>
 void PlaceRuns(const TCodewordMatrix& m, TRowFrame frame, bool anyBad, TRectSink& sink) {
     const TShape& s = m.shape;
-    sink.Commit(PlaceWidths<Rotation>(sink.Reserve(), frame, 0, kStartBars));
+    sink.Commit(PlaceWidths<Rotation, kStartBars>(sink.Reserve(), frame, 0));
     const std::size_t perRow = static_cast<std::size_t>(s.columns) + (s.truncated ? 1 : 2);
     if (sink.CountsOnly() && !anyBad) {
         sink.Count(kBarsPerCodeword * perRow * static_cast<std::size_t>(s.rows));
@@ -101,7 +102,9 @@ void PlaceRuns(const TCodewordMatrix& m, TRowFrame frame, bool anyBad, TRectSink
         }
     }
     const int32_t stopColumn = (s.columns + (s.truncated ? 2 : 3)) * frame.column;
-    sink.Commit(PlaceWidths<Rotation>(sink.Reserve(), frame, stopColumn, s.truncated ? kTruncatedStopBars : kStopBars));
+    RECT* const stop = sink.Reserve();
+    sink.Commit(s.truncated ? PlaceWidths<Rotation, kTruncatedStopBars>(stop, frame, stopColumn)
+                            : PlaceWidths<Rotation, kStopBars>(stop, frame, stopColumn));
 }
 
 // `width` modules of `bits` (the first in the highest bit), dark ones as module rectangles, from
