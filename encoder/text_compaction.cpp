@@ -1,6 +1,8 @@
 // Text compaction: characters become values 0 to 29 in four sub-modes (Alpha, Lower, Mixed,
 // Punctuation), packed two to a codeword; latches and shifts move between the sub-modes.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "compaction.h"
@@ -46,28 +48,28 @@ int LatchPendingHalf(TCodewordWriter& out, int subMode) {
 }
 
 // The first sub-mode of a set, Alpha before Lower before Mixed before Punctuation.
-int FirstSubMode(uint8_t subModeSet) {
-    for (int mode = smAlpha; mode < smNone; ++mode)
-        if (InSet(subModeSet, mode)) return mode;
-    return smNone;
-}
+int FirstSubMode(uint8_t subModeSet) { return std::min(std::countr_zero(subModeSet), static_cast<int>(smNone)); }
 
 // The values that move from one sub-mode to another (one or two latches, or a shift), and the
 // sub-mode the next character is in.
 struct TSubModeSwitch {
-    std::array<uint16_t, 2> values{};
-    int count = 0;
-    int next = smNone;
+    std::array<uint8_t, 2> values{};
+    uint8_t count = 0;
+    uint8_t next = smNone;
 };
 
-constexpr TSubModeSwitch Emit(int next, uint16_t value) { return {{value, 0}, 1, next}; }
-constexpr TSubModeSwitch Emit(int next, uint16_t first, uint16_t second) { return {{first, second}, 2, next}; }
+constexpr TSubModeSwitch Emit(int next, uint16_t value) {
+    return {{static_cast<uint8_t>(value), 0}, 1, static_cast<uint8_t>(next)};
+}
+constexpr TSubModeSwitch Emit(int next, uint16_t first, uint16_t second) {
+    return {{static_cast<uint8_t>(first), static_cast<uint8_t>(second)}, 2, static_cast<uint8_t>(next)};
+}
 
 // Moves from sub-mode `current` to `target`: a shift for one character where one exists and
 // `preferShift` asks for it, else a latch. A value rather than writes, so that the writer of the
 // text loop is never passed on and stays in registers.
 constexpr TSubModeSwitch SwitchSubMode(int current, int target, bool preferShift) {
-    const TSubModeSwitch none{{}, 0, current};
+    const TSubModeSwitch none{{}, 0, static_cast<uint8_t>(current)};
     switch (current) {
         case smAlpha:
             switch (target) {
@@ -101,6 +103,18 @@ constexpr TSubModeSwitch SwitchSubMode(int current, int target, bool preferShift
     }
 }
 
+// Every switch, worked out once: kSwitches[current][target][preferShift] (smNone, which is no
+// sub-mode a text run is in and none a text character needs, switches nothing).
+constexpr auto kSwitches = [] {
+    std::array<std::array<std::array<TSubModeSwitch, 2>, smNone + 1>, smNone + 1> all{};
+    for (int current = smAlpha; current <= smNone; ++current)
+        for (int target = smAlpha; target <= smNone; ++target)
+            for (int shift = 0; shift < 2; ++shift)
+                all[static_cast<std::size_t>(current)][static_cast<std::size_t>(target)]
+                   [static_cast<std::size_t>(shift)] = SwitchSubMode(current, target, shift != 0);
+    return all;
+}();
+
 // True when `b` has a text value.
 bool HasTextValue(int32_t b) {
     return b >= 0 && b < static_cast<int32_t>(TextTable.size()) &&
@@ -118,7 +132,9 @@ inline int AddTextChar(TCodewordWriter& out, uint16_t entry, int subMode, std::s
             const auto b = static_cast<uint8_t>(text[ahead]);
             preferShift = b < TextTable.size() && InSet(TextSubModes(TextTable[b]), subMode);
         }
-        const TSubModeSwitch change = SwitchSubMode(subMode, FirstSubMode(TextSubModes(entry)), preferShift);
+        const TSubModeSwitch& change =
+            kSwitches[static_cast<std::size_t>(subMode)][static_cast<std::size_t>(FirstSubMode(TextSubModes(entry)))]
+                     [preferShift ? 1 : 0];
         if (change.count > 0) out.AddHalf(change.values[0]);
         if (change.count > 1) out.AddHalf(change.values[1]);
         subMode = change.next;
