@@ -22,7 +22,7 @@ static_assert(kMaxValues == kRowsMaxValues, "the row kernels take every data cou
 const PositionRows* RowsOf(std::span<const uint16_t> coefficients) {
     // Level L has 2^(L+1) coefficients.
     const std::size_t k = coefficients.size();
-    if (!std::has_single_bit(k) || k < 2 || k > 512) return nullptr;
+    if (k < 2 || k > 512 || (k & (k - 1)) != 0) return nullptr;  // no popcount call for has_single_bit
     const int level = std::countr_zero(k) - 1;
     return coefficients.data() == ErrorCorrectionCoefficients(level).data() ? PositionRowsOfLevel(level) : nullptr;
 }
