@@ -24,10 +24,14 @@ public:
 
     // Only the count is wanted.
     bool CountsOnly() const { return FBuffer == nullptr && FDc == nullptr; }
+    // Reserve gives room in the caller's buffer, which has room for the whole symbol, rather
+    // than in the sink's chunk.
+    bool Buffered() const { return FBuffer != nullptr; }
     // Counts `n` rectangles that were not placed (CountsOnly).
     void Count(std::size_t n) { FCount += n; }
 
-    // Room for up to kChunk rectangles: in the caller's buffer, or in the sink's own chunk.
+    // Room for up to kChunk rectangles (the rest of the symbol when Buffered): in the caller's
+    // buffer, or in the sink's own chunk.
     RECT* Reserve() {
         FReserved = FBuffer != nullptr ? FBuffer + FCount : FChunk.data();
         return FReserved;

@@ -66,19 +66,6 @@ RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x) {
     return out;
 }
 
-// The row of codewords in drawing order: the indicators around the data.
-inline std::size_t RowCodewords(const TCodewordMatrix& m, const TRowIndicators& indicators, int32_t i,
-                                std::array<int32_t, kMaxColumns + 2>& row) {
-    const TShape& s = m.shape;
-    const auto columns = static_cast<std::size_t>(s.columns);
-    const int32_t* data = m.codewords.data() + static_cast<std::size_t>(i) * columns;
-    row[0] = indicators.Left(i);
-    std::copy_n(data, columns, row.begin() + 1);
-    if (s.truncated) return columns + 1;
-    row[columns + 1] = indicators.Right(i);
-    return columns + 2;
-}
-
 // Each bar as one rectangle straight from its pattern, the rotation fixed for the symbol. Only
 // for geometry that never wraps (PlacesWholeBars). A count without places needs no bar placed.
 template <uint32_t Rotation>
@@ -89,16 +76,15 @@ void PlaceRuns(const TCodewordMatrix& m, TRowFrame frame, bool anyBad, TRectSink
     if (sink.CountsOnly() && !anyBad) {
         sink.Count(kBarsPerCodeword * perRow * static_cast<std::size_t>(s.rows));
     } else {
-        const PlaceRowKernel placeRow = ChosenPlaceRow();
-        const TRowIndicators indicators(s);
-        std::array<int32_t, kMaxColumns + 2> row;
-        for (int32_t i = 0; i < s.rows; ++i) {
-            const std::size_t count = RowCodewords(m, indicators, i, row);
+        const PlaceRowsKernel placeRows = ChosenPlaceRows();
+        const TSymbolRows rows(m);
+        // The caller's buffer takes every row in one step, the sink's own chunk a row at a time.
+        const int32_t step = sink.Buffered() ? s.rows : 1;
+        for (int32_t i = 0; i < s.rows; i += step) {
             frame.y = i * frame.rowHeight;
             // A codeword outside 0 to 928 draws nothing but keeps its column.
             RECT* const first = sink.Reserve();
-            sink.Commit(placeRow(first, std::span<const int32_t>(row.data(), count),
-                                 kCodewordBars[static_cast<std::size_t>(i % 3)], frame));
+            sink.Commit(placeRows(first, rows, i, std::min(i + step, s.rows), frame));
         }
     }
     const int32_t stopColumn = (s.columns + (s.truncated ? 2 : 3)) * frame.column;
@@ -134,10 +120,10 @@ void PlaceWidthsAsModules(const TRowFrame& f, int32_t m, std::string_view widths
 void PlaceModulesOfMatrix(const TCodewordMatrix& m, const TRowFrame& f, TRectSink& sink) {
     const TShape& s = m.shape;
     PlaceWidthsAsModules(f, 0, kStartPattern, sink);
-    const TRowIndicators indicators(s);
+    const TSymbolRows rows(m);
     std::array<int32_t, kMaxColumns + 2> row;
     for (int32_t i = 0; i < s.rows; ++i) {
-        const std::size_t count = RowCodewords(m, indicators, i, row);
+        const std::size_t count = rows.Row(i, row);
         for (std::size_t j = 0; j < count; ++j)
             PlaceModules(f, i, static_cast<int32_t>(j + 1) * kModulesPerCodeword, CodewordPattern(i % 3, row[j]),
                          kModulesPerCodeword, sink);
