@@ -91,13 +91,12 @@ void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k
         const uint32_t t = Feedback(data[i], top);
         --window;  // cell j takes the old cell j - 1; the new cell 0 starts at 0
         top = window[k - 1] + t * a[k - 1];
-        if (k % 8 != 0) {  // MicroPDF417 counts such as 7 or 21
-            for (int j = 0; j < k; ++j) window[j] += t * a[j];
-            continue;
-        }
-        // Fixed blocks of eight let the compiler use vector registers without a remainder loop.
-        for (int j = 0; j < k; j += 8)
+        // Fixed blocks of eight let the compiler use vector registers; the cells past the last
+        // whole block (MicroPDF417 counts such as 7 or 21) follow one at a time.
+        int j = 0;
+        for (; j + 8 <= k; j += 8)
             for (int l = 0; l < 8; ++l) window[j + l] += t * a[j + l];
+        for (; j < k; ++j) window[j] += t * a[j];
     }
 }
 
