@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "codeword_bars.h"
 #include "codewords.h"
 
 #if ORVANE_HAVE_AVX2_KERNEL
@@ -65,13 +66,25 @@ RECT* PlaceRowPortable(RECT* out, std::span<const int32_t> codewords, const std:
     }
 }
 
+RECT* PlaceRowsPortable(RECT* out, const TSymbolRows& rows, int32_t first, int32_t end, const TRowFrame& frame) {
+    TRowFrame f = frame;
+    std::array<int32_t, kMaxColumns + 2> row;
+    for (int32_t i = first; i < end; ++i, f.y = Add32(f.y, f.rowHeight)) {
+        const std::size_t count = rows.Row(i, row);
+        out = PlaceRowPortable(out, std::span<const int32_t>(row.data(), count),
+                               kCodewordBars[static_cast<std::size_t>(i % 3)], f);
+    }
+    return out;
+}
+
 #if ORVANE_HAVE_AVX2_KERNEL
 // Every edge of a placed bar is a fixed part plus or minus one end of the bar along the row
 // (x0 + module * first or last module), or the fixed part alone. Per rotation, each of the four
 // edges (left, top, right, bottom) says which end it takes and with which sign; the fixed parts
-// follow from the frame. A codeword's bars then take, per pair of bars, one byte shuffle that
-// picks each edge's module number, one multiply, one add, one sign change and one more add,
-// all in 32-bit lanes, which wrap exactly as the portable arithmetic does.
+// follow from the frame. With the sign taken into the module width and into a base that moves
+// by one signed column per codeword, a codeword's bars take, per pair of bars, one byte shuffle
+// that picks each edge's module number, one multiply and one add, all in 32-bit lanes, which
+// wrap exactly as the portable arithmetic does.
 namespace {
 
 enum End : int8_t { kFirst, kLast, kNone };
@@ -132,44 +145,88 @@ constexpr std::array<Lanes, 4> MakeLanes() {
 
 constexpr std::array<Lanes, 4> kLanes = MakeLanes();
 
-// Two bars' edges: each edge's module number picked from `modules`, times the module width,
-// from the column's origin, signed and added to the fixed part.
-__attribute__((target("avx2"))) inline __m256i PlacePair(__m256i modules, __m256i pick, __m256i module, __m256i origin,
-                                                         __m256i signs, __m256i fixedParts) {
-    const __m256i along = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, pick), module), origin);
-    return _mm256_add_epi32(_mm256_sign_epi32(along, signs), fixedParts);
+// What every codeword of a frame takes: the shuffles of its rotation, the module width and the
+// column width with each edge's sign, and the masks that part the bytes of a table entry.
+struct TBarVectors {
+    __m256i low;   // picks of bars 0 and 1
+    __m256i high;  // picks of bars 2 and 3
+    __m256i signedModule;
+    __m256i step;  // from one column to the next
+    __m256i firstBits;
+    __m256i widthBits;
+};
+
+__attribute__((target("avx2"))) inline TBarVectors BarVectorsOf(const TRowFrame& f) {
+    const Lanes& lanes = kLanes[f.rotation & 3];
+    const __m256i signs = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.sign.data()));
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickFirstPair.data())),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickSecondPair.data())),
+            _mm256_sign_epi32(_mm256_set1_epi32(f.module), signs),
+            _mm256_sign_epi32(_mm256_set1_epi32(f.column), signs),
+            _mm256_set1_epi32(0x1F1F1F1F),
+            _mm256_set1_epi32(0x07070707)};
+}
+
+// Each edge (two bars' worth) of a bar of no width at column x0 of the row at y: its fixed part
+// plus its signed column origin.
+__attribute__((target("avx2"))) inline __m256i ColumnBase(const TRowFrame& f, int32_t y) {
+    const RECT r = PlaceBar(f.rotation, f, f.x0, y, 0, f.rowHeight);
+    return _mm256_setr_epi32(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom);
+}
+
+// The four bars of one codeword whose column starts at `base`; nothing for a value outside 0
+// to 928. Byte i of its table entry, in every 32-bit lane: bar i's first module in bits 3 to 7
+// and its width in bits 0 to 2. The first modules go to the even lanes and the last ones (at
+// most 22: no carries between bytes) to the odd lanes; per pair of bars one shuffle picks each
+// edge's module number, which one multiply and one add place.
+__attribute__((target("avx2"))) inline RECT* PlaceCodeword(RECT* out, int32_t codeword,
+                                                           const std::array<uint32_t, 929>& cluster,
+                                                           const TBarVectors& v, __m256i base) {
+    if (!IsCodeword(codeword, cluster)) return out;
+    const __m256i bars = _mm256_set1_epi32(static_cast<int32_t>(cluster[static_cast<std::size_t>(codeword)]));
+    const __m256i first = _mm256_and_si256(_mm256_srli_epi32(bars, 3), v.firstBits);
+    const __m256i last = _mm256_add_epi32(first, _mm256_and_si256(bars, v.widthBits));
+    const __m256i modules = _mm256_blend_epi32(first, last, 0xAA);
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out),
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, v.low), v.signedModule), base));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 2),
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_shuffle_epi8(modules, v.high), v.signedModule), base));
+    return out + kBarsPerCodeword;
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) RECT* PlaceRowAvx2(RECT* out, std::span<const int32_t> codewords,
                                                    const std::array<uint32_t, 929>& cluster, const TRowFrame& f) {
-    // The edges' fixed parts: where a bar of no width at the column's origin lands.
-    const RECT fixedRect = PlaceBar(f.rotation, f, 0, f.y, 0, f.rowHeight);
-    const std::array<int32_t, 4> fixed{fixedRect.left, fixedRect.top, fixedRect.right, fixedRect.bottom};
-    const Lanes& lanes = kLanes[f.rotation & 3];
-    const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickFirstPair.data()));
-    const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.pickSecondPair.data()));
-    const __m256i signs = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.sign.data()));
-    const __m256i fixedParts =
-        _mm256_setr_epi32(fixed[0], fixed[1], fixed[2], fixed[3], fixed[0], fixed[1], fixed[2], fixed[3]);
-    const __m256i module = _mm256_set1_epi32(f.module);
-
-    int32_t x0 = f.x0;
+    const TBarVectors v = BarVectorsOf(f);
+    __m256i base = ColumnBase(f, f.y);
     for (const int32_t codeword : codewords) {
-        if (IsCodeword(codeword, cluster)) {
-            const uint32_t bars = cluster[static_cast<std::size_t>(codeword)];
-            const uint32_t first = (bars >> 3) & 0x1F1F1F1Fu;
-            const uint32_t last = first + (bars & 0x07070707u);  // at most 22 per byte: no carries
-            const __m256i modules = _mm256_set1_epi64x(static_cast<int64_t>(first | static_cast<uint64_t>(last) << 32));
-            const __m256i origin = _mm256_set1_epi32(x0);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                                PlacePair(modules, low, module, origin, signs, fixedParts));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2),
-                                PlacePair(modules, high, module, origin, signs, fixedParts));
-            out += kBarsPerCodeword;
+        out = PlaceCodeword(out, codeword, cluster, v, base);
+        base = _mm256_add_epi32(base, v.step);
+    }
+    return out;
+}
+
+__attribute__((target("avx2"))) RECT* PlaceRowsAvx2(RECT* out, const TSymbolRows& rows, int32_t first, int32_t end,
+                                                    const TRowFrame& f) {
+    const TBarVectors v = BarVectorsOf(f);
+    // Every edge moves by the same amount from one row to the next: the placement is affine in y.
+    __m256i rowBase = ColumnBase(f, f.y);
+    const __m256i rowStep = _mm256_sub_epi32(ColumnBase(f, Add32(f.y, f.rowHeight)), rowBase);
+    const auto columns = static_cast<std::size_t>(rows.columns);
+    for (int32_t i = first; i < end; ++i) {
+        const auto& cluster = kCodewordBars[static_cast<std::size_t>(i % 3)];
+        __m256i base = rowBase;
+        out = PlaceCodeword(out, rows.indicators.Left(i), cluster, v, base);
+        for (const int32_t codeword : rows.data.subspan(static_cast<std::size_t>(i) * columns, columns)) {
+            base = _mm256_add_epi32(base, v.step);
+            out = PlaceCodeword(out, codeword, cluster, v, base);
         }
-        x0 += f.column;
+        if (!rows.truncated)
+            out = PlaceCodeword(out, rows.indicators.Right(i), cluster, v, _mm256_add_epi32(base, v.step));
+        rowBase = _mm256_add_epi32(rowBase, rowStep);
     }
     return out;
 }
@@ -181,6 +238,15 @@ PlaceRowKernel ChosenPlaceRow() {
     return chosen;
 #else
     return PlaceRowPortable;
+#endif
+}
+
+PlaceRowsKernel ChosenPlaceRows() {
+#if ORVANE_HAVE_AVX2_KERNEL
+    static const PlaceRowsKernel chosen = ProcessorHasAvx2() ? PlaceRowsAvx2 : PlaceRowsPortable;
+    return chosen;
+#else
+    return PlaceRowsPortable;
 #endif
 }
 

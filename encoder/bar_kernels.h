@@ -1,13 +1,15 @@
-// Placing the bars of one row of codewords as rectangles on the device, each bar whole: a
-// portable form for each rotation and, on x86 processors that have it, an AVX2 form chosen at
-// run time. Both are for geometry known not to wrap around (no coordinate leaves 32 bits).
+// Placing the bars of rows of codewords as rectangles on the device, each bar whole: a portable
+// form for each rotation and, on x86 processors that have it, an AVX2 form chosen at run time.
+// Both are for geometry known not to wrap around (no coordinate leaves 32 bits).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "arith32.h"
+#include "codeword_matrix.h"
 #include "cpu_features.h"
 #include "platform/system.h"
 
@@ -67,5 +69,47 @@ RECT* PlaceRowAvx2(RECT* out, std::span<const int32_t> codewords, const std::arr
 
 // The fastest kernel this processor runs, chosen once.
 PlaceRowKernel ChosenPlaceRow();
+
+// The rows of a PDF417 matrix as placement draws them: each row's left row indicator, its data
+// codewords and (unless truncated) its right row indicator, in consecutive columns.
+struct TSymbolRows {
+    explicit TSymbolRows(const TCodewordMatrix& matrix)
+        : data(matrix.codewords),
+          columns(matrix.shape.columns),
+          truncated(matrix.shape.truncated),
+          indicators(matrix.shape) {}
+
+    // Row i in drawing order, written into `row`; returns its length.
+    std::size_t Row(int32_t i, std::array<int32_t, kMaxColumns + 2>& row) const {
+        const auto n = static_cast<std::size_t>(columns);
+        const std::span<const int32_t> codewords = data.subspan(static_cast<std::size_t>(i) * n, n);
+        row[0] = indicators.Left(i);
+        std::copy(codewords.begin(), codewords.end(), row.begin() + 1);
+        if (truncated) return n + 1;
+        row[n + 1] = indicators.Right(i);
+        return n + 2;
+    }
+
+    std::span<const int32_t> data;  // columns x rows, row by row
+    int32_t columns;
+    bool truncated;
+    TRowIndicators indicators;
+};
+
+// Writes the bars of rows `first` to `end - 1` of `rows`, each row's from kCodewordBars' cluster
+// i % 3: row `first` at frame.y and each next one frame.rowHeight further, every row from
+// frame.x0. Returns the slot after the last bar. A codeword outside 0 to 928 draws nothing but
+// keeps its column. One call for many rows spares the set-up of a call per row.
+using PlaceRowsKernel = RECT* (*)(RECT* out, const TSymbolRows& rows, int32_t first, int32_t end,
+                                  const TRowFrame& frame);
+
+RECT* PlaceRowsPortable(RECT* out, const TSymbolRows& rows, int32_t first, int32_t end, const TRowFrame& frame);
+#if ORVANE_HAVE_AVX2_KERNEL
+// Needs a processor with AVX2 (see ProcessorHasAvx2).
+RECT* PlaceRowsAvx2(RECT* out, const TSymbolRows& rows, int32_t first, int32_t end, const TRowFrame& frame);
+#endif
+
+// The fastest rows kernel this processor runs, chosen once.
+PlaceRowsKernel ChosenPlaceRows();
 
 }  // namespace orvane

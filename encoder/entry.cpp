@@ -17,10 +17,15 @@ extern "C" ORVANE_API uint32_t ORVANE_CALL DrawPDF417(HDC DC, const ORVANE_WCHAR
     if (Bounds == nullptr) return orvane::ResultWord(orvane::Error::DoesNotFit);
     try {
         // Looks for the terminating zero no further than one unit past the longest text that can
-        // fit, so that a huge text is refused after a bounded amount of work.
+        // fit, so that a huge text is refused after a bounded amount of work; four units a step
+        // while none of them is the zero, so that no read goes past it.
         std::size_t length = 0;
-        if (Text != nullptr)
+        if (Text != nullptr) {
+            while (length + 3 <= orvane::kMaxTextUnits && Text[length] != 0 && Text[length + 1] != 0 &&
+                   Text[length + 2] != 0 && Text[length + 3] != 0)
+                length += 4;
             while (length <= orvane::kMaxTextUnits && Text[length] != 0) ++length;
+        }
         const std::u16string_view text(reinterpret_cast<const char16_t*>(Text), length);
         return orvane::DrawSymbol(
             DC, text, *Bounds, RectBuffer,

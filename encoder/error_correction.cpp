@@ -4,6 +4,7 @@
 #include "error_correction.h"
 
 #include <array>
+#include <bit>
 
 #include "codewords.h"
 #include "ec_coefficients.h"
@@ -19,11 +20,11 @@ static_assert(kMaxValues == kRowsMaxValues, "the row kernels take every data cou
 
 // The rows of the level whose coefficients these are, or null: the level follows from the count.
 const PositionRows* RowsOf(std::span<const uint16_t> coefficients) {
-    for (int level = 0; level <= 8; ++level)
-        if (coefficients.size() == (std::size_t{2} << level))
-            return coefficients.data() == ErrorCorrectionCoefficients(level).data() ? PositionRowsOfLevel(level)
-                                                                                    : nullptr;
-    return nullptr;
+    // Level L has 2^(L+1) coefficients.
+    const std::size_t k = coefficients.size();
+    if (k < 2 || k > 512 || (k & (k - 1)) != 0) return nullptr;  // no popcount call for has_single_bit
+    const int level = std::countr_zero(k) - 1;
+    return coefficients.data() == ErrorCorrectionCoefficients(level).data() ? PositionRowsOfLevel(level) : nullptr;
 }
 
 }  // namespace

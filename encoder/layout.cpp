@@ -1,5 +1,4 @@
-// Symbol layout: the shape (columns, rows, error-correction count), widths and row indicator
-// values.
+// Symbol layout: the shape (columns, rows, error-correction count) and its width.
 #include "codewords.h"
 #include "micro_pdf417.h"
 #include "shape.h"
@@ -85,24 +84,6 @@ int64_t SymbolModules(const TShape& shape) {
     // truncated symbol keeps only the stop pattern's last bar and drops the right indicator.
     const int64_t columns = int64_t{shape.columns} + (shape.truncated ? 2 : 4);
     return columns * kModulesPerCodeword + 1;
-}
-
-int32_t LeftRowIndicator(const TShape& shape, int32_t row) {
-    const int32_t base = 30 * (row / 3);
-    switch (row % 3) {
-        case 0: return base + (shape.rows - 1) / 3;
-        case 1: return base + 3 * shape.level + (shape.rows - 1) % 3;
-        default: return base + shape.columns - 1;
-    }
-}
-
-int32_t RightRowIndicator(const TShape& shape, int32_t row) {
-    const int32_t base = 30 * (row / 3);
-    switch (row % 3) {
-        case 0: return base + shape.columns - 1;
-        case 1: return base + (shape.rows - 1) / 3;
-        default: return base + 3 * shape.level + (shape.rows - 1) % 3;
-    }
 }
 
 }  // namespace orvane

@@ -24,13 +24,25 @@ public:
 
     // Only the count is wanted.
     bool CountsOnly() const { return FBuffer == nullptr && FDc == nullptr; }
+    // Reserve gives room in the caller's buffer, which has room for the whole symbol, rather
+    // than in the sink's chunk.
+    bool Buffered() const { return FBuffer != nullptr; }
     // Counts `n` rectangles that were not placed (CountsOnly).
     void Count(std::size_t n) { FCount += n; }
 
-    // Room for up to kChunk rectangles: in the caller's buffer, or in the sink's own chunk.
-    RECT* Reserve();
-    // The rectangles from the last Reserve up to `end` are complete: stored, and painted.
-    void Commit(const RECT* end);
+    // Room for up to kChunk rectangles (the rest of the symbol when Buffered): in the caller's
+    // buffer, or in the sink's own chunk.
+    RECT* Reserve() {
+        FReserved = FBuffer != nullptr ? FBuffer + FCount : FChunk.data();
+        return FReserved;
+    }
+    // The rectangles from the last Reserve up to `end` are complete: stored, and painted. Inline,
+    // as placement commits every row.
+    void Commit(const RECT* end) {
+        const auto n = static_cast<std::size_t>(end - FReserved);
+        if (FDc != nullptr) Paint({FReserved, n});
+        FCount += n;
+    }
 
     // A rectangle of a bar drawn module by module: it continues the previous one when it touches
     // it along the reading direction of `rotation` (every pattern ends in a space, so only the

@@ -7,17 +7,6 @@ TRectSink::~TRectSink() {
     if (FBrushMade && FBrush != nullptr) DeleteObject(FBrush);
 }
 
-RECT* TRectSink::Reserve() {
-    FReserved = FBuffer != nullptr ? FBuffer + FCount : FChunk.data();
-    return FReserved;
-}
-
-void TRectSink::Commit(const RECT* end) {
-    const auto n = static_cast<std::size_t>(end - FReserved);
-    Paint({FReserved, n});
-    FCount += n;
-}
-
 void TRectSink::AddModule(const RECT& r, Rotation rotation) {
     if (FModuleOpen) {
         bool continues = false;

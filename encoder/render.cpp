@@ -56,25 +56,14 @@ constexpr TPatternBars kStartBars = BarsOf(kStartPattern);
 constexpr TPatternBars kStopBars = BarsOf(kStopPattern);
 constexpr TPatternBars kTruncatedStopBars = BarsOf(kTruncatedStop);
 
-// The start or stop pattern, each bar across every row, from column offset x.
-template <uint32_t Rotation>
-RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x, const TPatternBars& pattern) {
+// The start or stop pattern, each bar across every row, from column offset x. The pattern is a
+// template argument, so that the loop over its few bars unrolls with the widths as constants.
+template <uint32_t Rotation, const TPatternBars& pattern>
+RECT* PlaceWidths(RECT* out, const TRowFrame& f, int32_t x) {
     for (std::size_t i = 0; i < pattern.count; ++i)
         *out++ = PlaceBar<Rotation>(f, x + pattern.bars[i].first * f.module, 0, pattern.bars[i].second * f.module,
                                     f.symbolHeight);
     return out;
-}
-
-// The row of codewords in drawing order: the indicators around the data.
-std::size_t RowCodewords(const TCodewordMatrix& m, int32_t i, std::array<int32_t, kMaxColumns + 2>& row) {
-    const TShape& s = m.shape;
-    std::size_t count = 0;
-    row[count++] = LeftRowIndicator(s, i);
-    for (const int32_t codeword :
-         m.codewords.subspan(static_cast<std::size_t>(i * s.columns), static_cast<std::size_t>(s.columns)))
-        row[count++] = codeword;
-    if (!s.truncated) row[count++] = RightRowIndicator(s, i);
-    return count;
 }
 
 // Each bar as one rectangle straight from its pattern, the rotation fixed for the symbol. Only
@@ -82,24 +71,26 @@ std::size_t RowCodewords(const TCodewordMatrix& m, int32_t i, std::array<int32_t
 template <uint32_t Rotation>
 void PlaceRuns(const TCodewordMatrix& m, TRowFrame frame, bool anyBad, TRectSink& sink) {
     const TShape& s = m.shape;
-    sink.Commit(PlaceWidths<Rotation>(sink.Reserve(), frame, 0, kStartBars));
+    sink.Commit(PlaceWidths<Rotation, kStartBars>(sink.Reserve(), frame, 0));
     const std::size_t perRow = static_cast<std::size_t>(s.columns) + (s.truncated ? 1 : 2);
     if (sink.CountsOnly() && !anyBad) {
         sink.Count(kBarsPerCodeword * perRow * static_cast<std::size_t>(s.rows));
     } else {
-        const PlaceRowKernel placeRow = ChosenPlaceRow();
-        std::array<int32_t, kMaxColumns + 2> row;
-        for (int32_t i = 0; i < s.rows; ++i) {
-            const std::size_t count = RowCodewords(m, i, row);
+        const PlaceRowsKernel placeRows = ChosenPlaceRows();
+        const TSymbolRows rows(m);
+        // The caller's buffer takes every row in one step, the sink's own chunk a row at a time.
+        const int32_t step = sink.Buffered() ? s.rows : 1;
+        for (int32_t i = 0; i < s.rows; i += step) {
             frame.y = i * frame.rowHeight;
             // A codeword outside 0 to 928 draws nothing but keeps its column.
             RECT* const first = sink.Reserve();
-            sink.Commit(placeRow(first, std::span<const int32_t>(row.data(), count),
-                                 kCodewordBars[static_cast<std::size_t>(i % 3)], frame));
+            sink.Commit(placeRows(first, rows, i, std::min(i + step, s.rows), frame));
         }
     }
     const int32_t stopColumn = (s.columns + (s.truncated ? 2 : 3)) * frame.column;
-    sink.Commit(PlaceWidths<Rotation>(sink.Reserve(), frame, stopColumn, s.truncated ? kTruncatedStopBars : kStopBars));
+    RECT* const stop = sink.Reserve();
+    sink.Commit(s.truncated ? PlaceWidths<Rotation, kTruncatedStopBars>(stop, frame, stopColumn)
+                            : PlaceWidths<Rotation, kStopBars>(stop, frame, stopColumn));
 }
 
 // `width` modules of `bits` (the first in the highest bit), dark ones as module rectangles, from
@@ -129,9 +120,10 @@ void PlaceWidthsAsModules(const TRowFrame& f, int32_t m, std::string_view widths
 void PlaceModulesOfMatrix(const TCodewordMatrix& m, const TRowFrame& f, TRectSink& sink) {
     const TShape& s = m.shape;
     PlaceWidthsAsModules(f, 0, kStartPattern, sink);
+    const TSymbolRows rows(m);
     std::array<int32_t, kMaxColumns + 2> row;
     for (int32_t i = 0; i < s.rows; ++i) {
-        const std::size_t count = RowCodewords(m, i, row);
+        const std::size_t count = rows.Row(i, row);
         for (std::size_t j = 0; j < count; ++j)
             PlaceModules(f, i, static_cast<int32_t>(j + 1) * kModulesPerCodeword, CodewordPattern(i % 3, row[j]),
                          kModulesPerCodeword, sink);
@@ -170,6 +162,16 @@ void PlaceMicro(const TCodewordMatrix& matrix, const TRowFrame& f, TRectSink& si
                    static_cast<Rotation>(f.rotation));
 }
 
+// PlacesWholeBars for a symbol of `width` by `height` device units with rows `rowHeight` high.
+bool WholeBarsFit(const SymbolSettings& settings, const RECT& target, int64_t rowHeight, int64_t width,
+                  int64_t height) {
+    if (settings.moduleWidth <= 0 || rowHeight <= 0) return false;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const bool turned = IsQuarterTurn(settings.rotation);
+    return width <= kMax && height <= kMax && target.left + (turned ? height : width) <= kMax &&
+           target.top + (turned ? width : height) <= kMax;
+}
+
 }  // namespace
 
 TRowHeight RowHeightFor(int32_t rows, const SymbolSettings& settings, const RECT& target) {
@@ -189,13 +191,8 @@ TRowHeight RowHeightFor(int32_t rows, const SymbolSettings& settings, const RECT
 // modules of a bar exactly the bar's own rectangle.
 bool PlacesWholeBars(const TShape& shape, const SymbolSettings& settings, const RECT& target) {
     const int64_t rowHeight = RowHeightFor(shape.rows, settings, target).height;
-    if (settings.moduleWidth <= 0 || rowHeight <= 0) return false;
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    const int64_t width = SymbolModules(shape) * settings.moduleWidth;
-    const int64_t height = shape.rows * rowHeight;
-    const bool turned = IsQuarterTurn(settings.rotation);
-    return width <= kMax && height <= kMax && target.left + (turned ? height : width) <= kMax &&
-           target.top + (turned ? width : height) <= kMax;
+    return WholeBarsFit(settings, target, rowHeight, SymbolModules(shape) * settings.moduleWidth,
+                        shape.rows * rowHeight);
 }
 
 uint32_t PlaceMatrix(const TCodewordMatrix& matrix, const SymbolSettings& settings, RECT& bounds, RECT* rectBuffer,
@@ -232,7 +229,7 @@ uint32_t PlaceMatrix(const TCodewordMatrix& matrix, const SymbolSettings& settin
     std::size_t count = 0;
     {
         TRectSink sink(rectBuffer, anyBad ? nullptr : dc, color);
-        const bool whole = !modulesOnly && PlacesWholeBars(shape, settings, bounds);
+        const bool whole = !modulesOnly && WholeBarsFit(settings, bounds, rowHeight, symbolWidth, symbolHeight);
         if (shape.Micro() && whole) {
             ChosenPlaceMicro()(matrix, frame, sink);
         } else if (shape.Micro()) {

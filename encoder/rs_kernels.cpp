@@ -91,13 +91,12 @@ void DividePortable(const int32_t* data, std::size_t n, const uint16_t* a, int k
         const uint32_t t = Feedback(data[i], top);
         --window;  // cell j takes the old cell j - 1; the new cell 0 starts at 0
         top = window[k - 1] + t * a[k - 1];
-        if (k % 8 != 0) {  // MicroPDF417 counts such as 7 or 21
-            for (int j = 0; j < k; ++j) window[j] += t * a[j];
-            continue;
-        }
-        // Fixed blocks of eight let the compiler use vector registers without a remainder loop.
-        for (int j = 0; j < k; j += 8)
+        // Fixed blocks of eight let the compiler use vector registers; the cells past the last
+        // whole block (MicroPDF417 counts such as 7 or 21) follow one at a time.
+        int j = 0;
+        for (; j + 8 <= k; j += 8)
             for (int l = 0; l < 8; ++l) window[j + l] += t * a[j + l];
+        for (; j < k; ++j) window[j] += t * a[j];
     }
 }
 
@@ -211,11 +210,11 @@ __attribute__((target("avx2"))) bool ReverseSmallAvx2(const int32_t* data, std::
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8)
         largest = _mm256_max_epu32(largest, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)));
-    alignas(32) std::array<uint32_t, 8> lanes;
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), largest);
-    uint32_t top = *std::max_element(lanes.begin(), lanes.end());
-    for (; i < n; ++i) top = std::max(top, static_cast<uint32_t>(data[i]));
-    if (top >= kPrime) return false;
+    // All lanes below 929 when the largest stays itself under the minimum with 928.
+    const __m256i highest = _mm256_set1_epi32(kPrime - 1);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(largest, highest), largest)) != -1) return false;
+    for (; i < n; ++i)
+        if (static_cast<uint32_t>(data[i]) >= kPrime) return false;
     const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     std::size_t o = 0;
     for (; o + 8 <= n; o += 8) {
@@ -227,6 +226,15 @@ __attribute__((target("avx2"))) bool ReverseSmallAvx2(const int32_t* data, std::
     }
     for (; o < n; ++o) values[o] = static_cast<uint16_t>(data[n - 1 - o]);
     return true;
+}
+
+// WriteCodewords for k a multiple of 8, eight at a time.
+__attribute__((target("avx2"))) void WriteCodewordsAvx2(const uint32_t* cells, int k, int32_t* out) {
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    for (int s = 0; s < k; s += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s),
+                            _mm256_permutevar8x32_epi32(
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + k - 8 - s)), reverse));
 }
 
 // Cells j to j + 8 * N - 1 of the next set: the shifted cells plus the block's rows times the
@@ -283,7 +291,7 @@ __attribute__((target("avx2"))) void RowsAvx2(const int32_t* data, std::size_t n
             }
             _mm256_store_si256(reinterpret_cast<__m256i*>(sums.data() + j), Reduce(sum));
         }
-        WriteCodewords(sums.data(), k, out);
+        WriteCodewordsAvx2(sums.data(), k, out);
         return;
     }
     ReversedData reversed(n, static_cast<std::size_t>(b));
@@ -317,7 +325,7 @@ __attribute__((target("avx2"))) void RowsAvx2(const int32_t* data, std::size_t n
         for (; j < k; j += 8) RowsChunk<1>(cells.cells, cells.next, j, k, b, factors.data(), pairs);
         std::swap(cells.cells, cells.next);
     }
-    WriteCodewords(cells.cells, k, out);
+    WriteCodewordsAvx2(cells.cells, k, out);
 }
 #endif
 

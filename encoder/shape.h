@@ -2,6 +2,7 @@
 // columns and error correction; and what follows from a shape (width, row indicators).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -34,8 +35,26 @@ std::optional<TShape> SelectMicroShape(int32_t codewords, const SymbolSettings& 
 // pattern, or the MicroPDF417 row with its row address patterns.
 int64_t SymbolModules(const TShape& shape);
 
+// The row indicators of a shape. Each row of a group of three carries the row count, the level
+// or the column count on each side, in a different order per place in the group, plus 30 per
+// group before it: three values per side, worked out once per symbol.
+struct TRowIndicators {
+    std::array<int32_t, 3> left{};
+    std::array<int32_t, 3> right{};
+
+    explicit TRowIndicators(const TShape& shape) {
+        const int32_t rows = (shape.rows - 1) / 3;
+        const int32_t level = 3 * shape.level + (shape.rows - 1) % 3;
+        const int32_t columns = shape.columns - 1;
+        left = {rows, level, columns};
+        right = {columns, rows, level};
+    }
+    int32_t Left(int32_t row) const { return 30 * (row / 3) + left[static_cast<std::size_t>(row % 3)]; }
+    int32_t Right(int32_t row) const { return 30 * (row / 3) + right[static_cast<std::size_t>(row % 3)]; }
+};
+
 // The row indicator codewords of row `row`.
-int32_t LeftRowIndicator(const TShape& shape, int32_t row);
-int32_t RightRowIndicator(const TShape& shape, int32_t row);
+inline int32_t LeftRowIndicator(const TShape& shape, int32_t row) { return TRowIndicators(shape).Left(row); }
+inline int32_t RightRowIndicator(const TShape& shape, int32_t row) { return TRowIndicators(shape).Right(row); }
 
 }  // namespace orvane

@@ -54,13 +54,17 @@ public:
     // The next item, the cursor moved past it. Most bytes are plain, and the text loops ask for
     // every one, so escapes are read apart.
     TItem Next() {
-        if (!FEscapes || At(FPos) != '\\' || FPos + 1 == FText.size()) {
+        if (!IsEscapeAt(FPos)) {
             TItem item;
             item.value = At(FPos++);
             return item;
         }
         return ReadEscape();
     }
+    // True when an escape starts at `p` (before the end): a backslash with a byte after it.
+    bool IsEscapeAt(std::size_t p) const { return FEscapes && At(p) == '\\' && p + 1 != FText.size(); }
+    // Moves the cursor past `n` plain bytes that were read through Text().
+    void Skip(std::size_t n) { FPos += n; }
 
     // The longest digit group at the cursor (length 0 when it stands on no digit), moved past.
     TDigitGroup NextDigitGroup();
@@ -74,8 +78,9 @@ public:
     // Run tests at the cursor, from the class table alone: the bytes from 0x80 on, where a code
     // page may start a two-byte character, are neither digits nor text characters anyway.
     bool IsTextChar() const { return !AtEnd() && (kByteClasses[At(FPos)] & kClassText) != 0; }
-    bool IsNumericRun() const { return RunOf(kClassDigit, kNumericRunMin) == kNumericRunMin; }
-    bool IsTextRun() const { return RunOf(kClassText, kTextRunMin) == kTextRunMin; }
+    bool IsNumericRun() const { return IsNumericRunAt(FPos); }
+    bool IsNumericRunAt(std::size_t p) const { return RunOf(p, kClassDigit, kNumericRunMin) == kNumericRunMin; }
+    bool IsTextRun() const { return RunOf(FPos, kClassText, kTextRunMin) == kTextRunMin; }
     // Bytes up to where a numeric or a text run begins. Digits are text characters, so a numeric
     // run is always a text run as well: the run ends at the first of kTextRunMin text characters
     // in a row.
@@ -90,12 +95,12 @@ public:
     void LogEscapesTo(std::vector<std::size_t>* log) { FEscapeLog = log; }
 
 private:
-    // Bytes of the class at the cursor, counted up to `most`.
-    std::size_t RunOf(uint8_t classBit, std::size_t most) const {
-        const std::size_t end = std::min(FText.size(), FPos + most);
-        std::size_t p = FPos;
+    // Bytes of the class from `from`, counted up to `most`.
+    std::size_t RunOf(std::size_t from, uint8_t classBit, std::size_t most) const {
+        const std::size_t end = std::min(FText.size(), from + most);
+        std::size_t p = from;
         while (p < end && (kByteClasses[At(p)] & classBit) != 0) ++p;
-        return p - FPos;
+        return p - from;
     }
     TItem ReadEscape();
 

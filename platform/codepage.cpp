@@ -105,12 +105,11 @@ uint16_t UnitToCp1252(char16_t u) {
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Copies the ASCII units at the start of `text` to `out` as bytes, 16 at a time while a whole
-// block is ASCII (loops the compiler turns into a few vector instructions), then one by one;
-// returns how many it copied.
-size_t CopyAscii(std::u16string_view text, char* out) {
-    constexpr size_t kBlock = 16;
-    size_t i = 0;
+// Copies the ASCII units of `text` from `i` on to `out` as bytes, kBlock at a time while a whole
+// block is ASCII (loops the compiler turns into a few vector instructions); returns where it
+// stopped.
+template <size_t kBlock>
+size_t CopyAsciiBlocks(std::u16string_view text, char* out, size_t i) {
     for (; i + kBlock <= text.size(); i += kBlock) {
         // Local copies: `out` may alias anything, which would keep the loops scalar.
         std::array<char16_t, kBlock> units;
@@ -122,6 +121,13 @@ size_t CopyAscii(std::u16string_view text, char* out) {
         for (size_t k = 0; k < kBlock; ++k) bytes[k] = static_cast<char>(units[k]);
         std::memcpy(out + i, bytes.data(), kBlock);
     }
+    return i;
+}
+
+// Copies the ASCII units at the start of `text` to `out` as bytes: blocks of 16, then one of 8
+// (most labels are short), then one by one; returns how many it copied.
+size_t CopyAscii(std::u16string_view text, char* out) {
+    size_t i = CopyAsciiBlocks<8>(text, out, CopyAsciiBlocks<16>(text, out, 0));
     for (; i < text.size() && text[i] < 0x80; ++i) out[i] = static_cast<char>(text[i]);
     return i;
 }

@@ -1,6 +1,7 @@
 // Rendering: bar rectangles, rotations, truncation, merging, painting and the result word.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -263,6 +264,30 @@ TEST(Render, WholeBarsEqualMergedModules) {
 // The whole-bar comparison above runs the placement kernel this processor gets; here every
 // kernel the build has must place random rows exactly as the portable one does, in every
 // rotation, with out-of-range codewords keeping their column, and on negative origins too.
+orvane::TRowFrame RandomFrame(std::mt19937& random, uint32_t rotation) {
+    orvane::TRowFrame frame;
+    frame.rotation = rotation;
+    frame.module = 1 + static_cast<int32_t>(random() % 6);
+    frame.column = 17 * frame.module;
+    frame.rowHeight = 1 + static_cast<int32_t>(random() % 12);
+    frame.symbolWidth = 35 * frame.column;
+    frame.symbolHeight = 90 * frame.rowHeight;
+    frame.left = static_cast<int32_t>(random() % 2001) - 1000;
+    frame.top = static_cast<int32_t>(random() % 2001) - 1000;
+    frame.x0 = frame.column;
+    frame.y = static_cast<int32_t>(random() % 90) * frame.rowHeight;
+    return frame;
+}
+
+// Codewords with one in ten outside 0 to 928, above or below.
+std::vector<int32_t> RandomCodewords(std::mt19937& random, std::size_t count) {
+    std::vector<int32_t> codewords(count);
+    for (int32_t& v : codewords)
+        v = random() % 10 == 0 ? static_cast<int32_t>(929 + random() % 70000) - 1000 * (random() % 2)
+                               : static_cast<int32_t>(random() % 929);
+    return codewords;
+}
+
 TEST(Render, EveryPlacementKernelPlacesTheSameBars) {
     std::vector<std::pair<const char*, orvane::PlaceRowKernel>> kernels;
 #if ORVANE_HAVE_AVX2_KERNEL
@@ -273,27 +298,58 @@ TEST(Render, EveryPlacementKernelPlacesTheSameBars) {
 #endif
     std::mt19937 random(417);
     for (int round = 0; round < 400; ++round) {
-        orvane::TRowFrame frame;
-        frame.rotation = static_cast<uint32_t>(round % 4);
-        frame.module = 1 + static_cast<int32_t>(random() % 6);
-        frame.column = 17 * frame.module;
-        frame.rowHeight = 1 + static_cast<int32_t>(random() % 12);
-        frame.symbolWidth = 35 * frame.column;
-        frame.symbolHeight = 90 * frame.rowHeight;
-        frame.left = static_cast<int32_t>(random() % 2001) - 1000;
-        frame.top = static_cast<int32_t>(random() % 2001) - 1000;
-        frame.x0 = frame.column;
-        frame.y = static_cast<int32_t>(random() % 90) * frame.rowHeight;
-        std::vector<int32_t> row(1 + random() % 32);
-        for (int32_t& v : row)
-            v = random() % 10 == 0 ? static_cast<int32_t>(929 + random() % 70000) - 1000 * (random() % 2)
-                                   : static_cast<int32_t>(random() % 929);
+        const orvane::TRowFrame frame = RandomFrame(random, static_cast<uint32_t>(round % 4));
+        const std::vector<int32_t> row = RandomCodewords(random, 1 + random() % 32);
         const auto& cluster = orvane::kCodewordBars[static_cast<std::size_t>(round % 3)];
         std::vector<RECT> want(4 * row.size() + 1, RECT{-7, -7, -7, -7});
         const auto wantCount = orvane::PlaceRowPortable(want.data(), row, cluster, frame) - want.data();
         for (const auto& [name, kernel] : kernels) {
             std::vector<RECT> got(want.size(), RECT{-7, -7, -7, -7});
             ASSERT_EQ(kernel(got.data(), row, cluster, frame) - got.data(), wantCount) << name;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_TRUE(RectIs(got[i], want[i])) << name << " rotation " << frame.rotation << " slot " << i;
+        }
+    }
+}
+
+// The rows kernels: each row's indicators around its data, the cluster and the row offset
+// moving from row to row, over any run of rows of a matrix, truncated or not.
+TEST(Render, EveryRowsKernelPlacesTheSameBars) {
+    std::vector<std::pair<const char*, orvane::PlaceRowsKernel>> kernels{{"portable", orvane::PlaceRowsPortable}};
+#if ORVANE_HAVE_AVX2_KERNEL
+    if (orvane::ProcessorHasAvx2()) kernels.emplace_back("avx2", orvane::PlaceRowsAvx2);
+#endif
+    std::mt19937 random(928);
+    for (int round = 0; round < 200; ++round) {
+        orvane::TRowFrame frame = RandomFrame(random, static_cast<uint32_t>(round % 4));
+        orvane::TShape shape;
+        shape.columns = 1 + static_cast<int32_t>(random() % 30);
+        shape.rows = 3 + static_cast<int32_t>(random() % 10);
+        shape.level = static_cast<int32_t>(random() % 9);
+        shape.truncated = random() % 2 == 0;
+        const std::vector<int32_t> codewords =
+            RandomCodewords(random, static_cast<std::size_t>(shape.columns * shape.rows));
+        const orvane::TSymbolRows rows(orvane::TCodewordMatrix{shape, codewords});
+        const int32_t first = static_cast<int32_t>(random() % static_cast<uint32_t>(shape.rows));
+        const int32_t end = first + 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(shape.rows - first));
+        frame.y = first * frame.rowHeight;
+        // Row by row with the one-row kernel, as placement drew them before.
+        std::vector<RECT> want(4 * 32 * static_cast<std::size_t>(end - first) + 1, RECT{-7, -7, -7, -7});
+        RECT* wantEnd = want.data();
+        orvane::TRowFrame rowFrame = frame;
+        std::array<int32_t, orvane::kMaxColumns + 2> row;
+        for (int32_t i = first; i < end; ++i, rowFrame.y += rowFrame.rowHeight) {
+            const std::size_t count = rows.Row(i, row);
+            EXPECT_EQ(row[0], orvane::LeftRowIndicator(shape, i));
+            if (!shape.truncated) {
+                EXPECT_EQ(row[count - 1], orvane::RightRowIndicator(shape, i));
+            }
+            wantEnd = orvane::PlaceRowPortable(wantEnd, std::span<const int32_t>(row.data(), count),
+                                               orvane::kCodewordBars[static_cast<std::size_t>(i % 3)], rowFrame);
+        }
+        for (const auto& [name, kernel] : kernels) {
+            std::vector<RECT> got(want.size(), RECT{-7, -7, -7, -7});
+            ASSERT_EQ(kernel(got.data(), rows, first, end, frame) - got.data(), wantEnd - want.data()) << name;
             for (std::size_t i = 0; i < got.size(); ++i)
                 ASSERT_TRUE(RectIs(got[i], want[i])) << name << " rotation " << frame.rotation << " slot " << i;
         }
