@@ -240,10 +240,21 @@ public:
 
     // Every match for `position` no longer than `limit` that is longer than those before it in
     // the chain (the nearest of each length), appended in order of length.
-    void All(std::size_t position, std::size_t limit, const Search& search, std::vector<Found>& out) const {
+    // The row above (`stride` back) is tried first, whatever the chain holds: in a picture it is
+    // the likeliest long match, and runs of one byte value can fill a chain before it comes.
+    void All(std::size_t position, std::size_t limit, std::size_t stride, const Search& search,
+             std::vector<Found>& out) const {
         if (limit < kMinMatch) return;
         const uint8_t* here = data_.data() + position;
         std::size_t best = kMinMatch - 1;
+        if (position >= stride && stride <= kWindow) {
+            const std::size_t length = CommonLength(here - stride, here, limit);
+            if (length > best) {
+                out.push_back({length, stride});
+                best = length;
+                if (length >= search.enough || length == limit) return;
+            }
+        }
         uint32_t number = head_[Hash(position)];
         for (int tries = search.chain; tries > 0 && number > base_; --tries) {
             const std::size_t candidate = number - base_ - 1;
@@ -296,15 +307,26 @@ std::size_t RunEnd(const Rows& rows, const std::vector<bool>& repeats, std::size
 }
 
 // Copies from the row above for the run of repeated rows from `position` up to `until` (or
-// beyond, as far as the bytes still match). A match from the row above that ends where the run
-// begins is taken back first, so that the copies carry it on instead of starting anew.
+// beyond, as far as the bytes still match). The last items before the run are taken back first
+// where their bytes repeat the row above, so that the copies carry on from there instead of
+// starting anew.
 void AppendCopies(const Rows& rows, const std::vector<bool>& repeats, std::size_t& position, std::size_t until,
                   std::vector<Item>& items) {
     // `until` is where the run ends (the next stretch of rows that do not repeat, or the end).
     if (position >= until) return;
-    if (!items.empty() && items.back() >> 16 == rows.stride && repeats[position / rows.stride]) {
-        position -= items.back() & 0xFFFF;
-        items.pop_back();
+    if (repeats[position / rows.stride]) {
+        // The bytes before the run that repeat the row above too: the items wholly among them
+        // are taken back, for the copies to start where those bytes do.
+        const uint8_t* data = rows.data.data();
+        std::size_t from = position;
+        while (from > rows.stride && position - from < kMaxMatch && data[from - 1] == data[from - 1 - rows.stride])
+            --from;
+        while (!items.empty()) {
+            const std::size_t length = items.back() >> 16 == 0 ? 1 : items.back() & 0xFFFF;
+            if (position - from < length) break;
+            position -= length;
+            items.pop_back();
+        }
     }
     while (position < until) {
         const std::size_t length = CopyLength(rows, position, until);
@@ -536,13 +558,15 @@ Candidates FindCandidates(const Rows& rows, const std::vector<bool>& repeats, co
         c.stretches.push_back({start, end, c.offsets.size()});
         for (std::size_t p = start; p < end;) {
             c.offsets.push_back(static_cast<uint32_t>(c.matches.size()));
-            finder.All(p, std::min(kMaxMatch, end - p), search, c.matches);
+            finder.All(p, std::min(kMaxMatch, end - p), rows.stride, search, c.matches);
             finder.Insert(p++);
-            // A long match is taken as it stands: the positions it covers are not searched.
+            // The positions a long match covers are not searched: each is given the rest of it.
             const std::size_t longest = c.offsets.back() < c.matches.size() ? c.matches.back().length : 0;
             if (longest < kTakenWhole) continue;
-            for (const std::size_t covered = p + longest - 1; p < covered; ++p) {
+            const Found whole = c.matches.back();
+            for (std::size_t k = 1; k < whole.length; ++k, ++p) {
                 c.offsets.push_back(static_cast<uint32_t>(c.matches.size()));
+                if (whole.length - k >= kMinMatch) c.matches.push_back({whole.length - k, whole.distance});
                 finder.Insert(p);
             }
         }
