@@ -29,6 +29,10 @@ constexpr uint8_t kFilterUp = 2;
 constexpr uint8_t kColorGrey = 0;
 constexpr uint8_t kColorRgb = 2;
 constexpr uint8_t kUnitMetre = 1;
+// From this level deflate_rows weighs every match; it is used then only where runs of repeated
+// rows are at least this long on average.
+constexpr int kWeighedLevel = 8;
+constexpr std::size_t kLongRun = 12;
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -120,10 +124,15 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
     // Monochrome rows that mostly repeat the row above are deflate_rows' to code. Colour rows are
     // three bytes a pixel: a copy from so far above costs a dozen bits per 258 bytes, where
     // libdeflate on rows filtered "up" (repeats turned to zeros) spends about three. Level 0
-    // (stored) and rows with few repeats go to libdeflate too.
+    // (stored) and rows with few repeats go to libdeflate too, and so do short runs (a symbol
+    // turned on its side repeats a row only for a module's width) at the levels where
+    // libdeflate's own cheapest parse, over every row, does better than copies.
     const std::vector<uint8_t> rows = FilteredRows(bitmap);
     const auto height = static_cast<std::size_t>(bitmap.height());
-    const bool rowsRepeat = mono && level > 0 && height > 1 && 2 * RepeatedRows(rows, monoStride) >= height - 1;
+    const std::size_t repeated = mono && level > 0 ? RepeatedRows(rows, monoStride) : 0;
+    const bool longRuns = height >= kLongRun * (height - repeated);
+    const bool rowsRepeat =
+        mono && level > 0 && height > 1 && 2 * repeated >= height - 1 && (level < kWeighedLevel || longRuns);
     libdeflate_compressor* compressor = nullptr;
     std::size_t bound = 0;
     if (!rowsRepeat) {
