@@ -6,7 +6,7 @@
 //   and those of the row just above each (the row a new symbol row most resembles). Up to effort
 //   7 it parses greedily or lazily as zlib does; at 8 and 9 it keeps every match it finds and
 //   picks the parse of fewest bits under the Huffman codes of a first parse (a shortest path
-//   over the positions), once or twice.
+//   over the positions).
 // The Huffman codes are then built from the parse's own counts (limited to 15 bits, complete, as
 // inflaters demand), and the block is written dynamic, fixed or stored, whichever is smallest.
 #include "devices/deflate_rows.h"
@@ -163,7 +163,7 @@ constexpr std::array<Search, kDeflateRowsSmallest + 1> kSearches{{{0, 0, false, 
                                                                   {32, 128, true, 0},
                                                                   {64, 258, true, 0},
                                                                   {4, 258, true, 1},
-                                                                  {8, 258, true, 2}}};
+                                                                  {8, 258, true, 1}}};
 
 constexpr int kHashBits = 15;
 
