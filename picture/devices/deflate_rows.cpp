@@ -218,23 +218,10 @@ public:
         Found best;
         const std::size_t limit = std::min(kMaxMatch, data_.size() - position);
         if (limit < kMinMatch) return best;
-        const uint8_t* here = data_.data() + position;
-        uint32_t number = head_[Hash(position)];
-        for (int tries = search.chain; tries > 0 && number > base_; --tries) {
-            const std::size_t candidate = number - base_ - 1;
-            const std::size_t distance = position - candidate;
-            if (distance > kWindow) break;
-            const uint8_t* there = data_.data() + candidate;
-            if (there[best.length] == here[best.length] || best.length == 0) {
-                const std::size_t length = CommonLength(there, here, limit);
-                if (length > best.length) {
-                    best = {length, distance};
-                    if (length >= search.enough || length == limit) break;
-                }
-            }
-            number = prev_[number & (kWindow - 1)];
-        }
-        if (best.length < kMinMatch || (best.length == kMinMatch && best.distance > kFarForThree)) return {};
+        Walk(position, limit, kMinMatch - 1, search, [&](std::size_t length, std::size_t distance) {
+            best = {length, distance};
+        });
+        if (best.length == kMinMatch && best.distance > kFarForThree) return {};
         return best;
     }
 
@@ -245,9 +232,9 @@ public:
     void All(std::size_t position, std::size_t limit, std::size_t stride, const Search& search,
              std::vector<Found>& out) const {
         if (limit < kMinMatch) return;
-        const uint8_t* here = data_.data() + position;
         std::size_t best = kMinMatch - 1;
         if (position >= stride && stride <= kWindow) {
+            const uint8_t* here = data_.data() + position;
             const std::size_t length = CommonLength(here - stride, here, limit);
             if (length > best) {
                 out.push_back({length, stride});
@@ -255,6 +242,17 @@ public:
                 if (length >= search.enough || length == limit) return;
             }
         }
+        Walk(position, limit, best, search, [&](std::size_t length, std::size_t distance) {
+            out.push_back({length, distance});
+        });
+    }
+
+private:
+    // Follows the chain of `position`'s three bytes, nearest first, and hands each match longer
+    // than `best` (which then rises to it) to `longer`, until the search's limits.
+    template <typename Longer>
+    void Walk(std::size_t position, std::size_t limit, std::size_t best, const Search& search, Longer longer) const {
+        const uint8_t* here = data_.data() + position;
         uint32_t number = head_[Hash(position)];
         for (int tries = search.chain; tries > 0 && number > base_; --tries) {
             const std::size_t candidate = number - base_ - 1;
@@ -264,16 +262,15 @@ public:
             if (there[best] == here[best]) {
                 const std::size_t length = CommonLength(there, here, limit);
                 if (length > best) {
-                    out.push_back({length, distance});
+                    longer(length, distance);
                     best = length;
-                    if (length >= search.enough || length == limit) break;
+                    if (length >= search.enough || length == limit) return;
                 }
             }
             number = prev_[number & (kWindow - 1)];
         }
     }
 
-private:
     uint32_t Hash(std::size_t position) const {
         const uint8_t* p = data_.data() + position;
         const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
