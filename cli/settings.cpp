@@ -441,7 +441,8 @@ Output:
   --verify              read every written picture back with a barcode reader
                         and fail when the text read differs
   --png-level N         PNG compression, 0 (none) to 9 (smallest files);
-                        1 is the fastest (default 1)
+                        1 is the fastest (default 1), 8 and 9 weigh every
+                        match found
   --force               write a PNG, BMP or EMF picture to standard output
                         even when it is a terminal (refused otherwise)
   --dump                no picture: write the symbol's modules to standard

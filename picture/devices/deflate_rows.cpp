@@ -6,7 +6,7 @@
 //   and those of the row just above each (the row a new symbol row most resembles). Up to effort
 //   7 it parses greedily or lazily as zlib does; at 8 and 9 it keeps every match it finds and
 //   picks the parse of fewest bits under the Huffman codes of a first parse (a shortest path
-//   over the positions), once or twice.
+//   over the positions).
 // The Huffman codes are then built from the parse's own counts (limited to 15 bits, complete, as
 // inflaters demand), and the block is written dynamic, fixed or stored, whichever is smallest.
 #include "devices/deflate_rows.h"
@@ -163,7 +163,7 @@ constexpr std::array<Search, kDeflateRowsSmallest + 1> kSearches{{{0, 0, false, 
                                                                   {32, 128, true, 0},
                                                                   {64, 258, true, 0},
                                                                   {4, 258, true, 1},
-                                                                  {8, 258, true, 2}}};
+                                                                  {8, 258, true, 1}}};
 
 constexpr int kHashBits = 15;
 
@@ -218,32 +218,41 @@ public:
         Found best;
         const std::size_t limit = std::min(kMaxMatch, data_.size() - position);
         if (limit < kMinMatch) return best;
-        const uint8_t* here = data_.data() + position;
-        uint32_t number = head_[Hash(position)];
-        for (int tries = search.chain; tries > 0 && number > base_; --tries) {
-            const std::size_t candidate = number - base_ - 1;
-            const std::size_t distance = position - candidate;
-            if (distance > kWindow) break;
-            const uint8_t* there = data_.data() + candidate;
-            if (there[best.length] == here[best.length] || best.length == 0) {
-                const std::size_t length = CommonLength(there, here, limit);
-                if (length > best.length) {
-                    best = {length, distance};
-                    if (length >= search.enough || length == limit) break;
-                }
-            }
-            number = prev_[number & (kWindow - 1)];
-        }
-        if (best.length < kMinMatch || (best.length == kMinMatch && best.distance > kFarForThree)) return {};
+        Walk(position, limit, kMinMatch - 1, search, [&](std::size_t length, std::size_t distance) {
+            best = {length, distance};
+        });
+        if (best.length == kMinMatch && best.distance > kFarForThree) return {};
         return best;
     }
 
     // Every match for `position` no longer than `limit` that is longer than those before it in
     // the chain (the nearest of each length), appended in order of length.
-    void All(std::size_t position, std::size_t limit, const Search& search, std::vector<Found>& out) const {
+    // The row above (`stride` back) is tried first, whatever the chain holds: in a picture it is
+    // the likeliest long match, and runs of one byte value can fill a chain before it comes.
+    void All(std::size_t position, std::size_t limit, std::size_t stride, const Search& search,
+             std::vector<Found>& out) const {
         if (limit < kMinMatch) return;
-        const uint8_t* here = data_.data() + position;
         std::size_t best = kMinMatch - 1;
+        if (position >= stride && stride <= kWindow) {
+            const uint8_t* here = data_.data() + position;
+            const std::size_t length = CommonLength(here - stride, here, limit);
+            if (length > best) {
+                out.push_back({length, stride});
+                best = length;
+                if (length >= search.enough || length == limit) return;
+            }
+        }
+        Walk(position, limit, best, search, [&](std::size_t length, std::size_t distance) {
+            out.push_back({length, distance});
+        });
+    }
+
+private:
+    // Follows the chain of `position`'s three bytes, nearest first, and hands each match longer
+    // than `best` (which then rises to it) to `longer`, until the search's limits.
+    template <typename Longer>
+    void Walk(std::size_t position, std::size_t limit, std::size_t best, const Search& search, Longer longer) const {
+        const uint8_t* here = data_.data() + position;
         uint32_t number = head_[Hash(position)];
         for (int tries = search.chain; tries > 0 && number > base_; --tries) {
             const std::size_t candidate = number - base_ - 1;
@@ -253,16 +262,15 @@ public:
             if (there[best] == here[best]) {
                 const std::size_t length = CommonLength(there, here, limit);
                 if (length > best) {
-                    out.push_back({length, distance});
+                    longer(length, distance);
                     best = length;
-                    if (length >= search.enough || length == limit) break;
+                    if (length >= search.enough || length == limit) return;
                 }
             }
             number = prev_[number & (kWindow - 1)];
         }
     }
 
-private:
     uint32_t Hash(std::size_t position) const {
         const uint8_t* p = data_.data() + position;
         const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
@@ -296,15 +304,26 @@ std::size_t RunEnd(const Rows& rows, const std::vector<bool>& repeats, std::size
 }
 
 // Copies from the row above for the run of repeated rows from `position` up to `until` (or
-// beyond, as far as the bytes still match). A match from the row above that ends where the run
-// begins is taken back first, so that the copies carry it on instead of starting anew.
+// beyond, as far as the bytes still match). The last items before the run are taken back first
+// where their bytes repeat the row above, so that the copies carry on from there instead of
+// starting anew.
 void AppendCopies(const Rows& rows, const std::vector<bool>& repeats, std::size_t& position, std::size_t until,
                   std::vector<Item>& items) {
     // `until` is where the run ends (the next stretch of rows that do not repeat, or the end).
     if (position >= until) return;
-    if (!items.empty() && items.back() >> 16 == rows.stride && repeats[position / rows.stride]) {
-        position -= items.back() & 0xFFFF;
-        items.pop_back();
+    if (repeats[position / rows.stride]) {
+        // The bytes before the run that repeat the row above too: the items wholly among them
+        // are taken back, for the copies to start where those bytes do.
+        const uint8_t* data = rows.data.data();
+        std::size_t from = position;
+        while (from > rows.stride && position - from < kMaxMatch && data[from - 1] == data[from - 1 - rows.stride])
+            --from;
+        while (!items.empty()) {
+            const std::size_t length = items.back() >> 16 == 0 ? 1 : items.back() & 0xFFFF;
+            if (position - from < length) break;
+            position -= length;
+            items.pop_back();
+        }
     }
     while (position < until) {
         const std::size_t length = CopyLength(rows, position, until);
@@ -536,13 +555,15 @@ Candidates FindCandidates(const Rows& rows, const std::vector<bool>& repeats, co
         c.stretches.push_back({start, end, c.offsets.size()});
         for (std::size_t p = start; p < end;) {
             c.offsets.push_back(static_cast<uint32_t>(c.matches.size()));
-            finder.All(p, std::min(kMaxMatch, end - p), search, c.matches);
+            finder.All(p, std::min(kMaxMatch, end - p), rows.stride, search, c.matches);
             finder.Insert(p++);
-            // A long match is taken as it stands: the positions it covers are not searched.
+            // The positions a long match covers are not searched: each is given the rest of it.
             const std::size_t longest = c.offsets.back() < c.matches.size() ? c.matches.back().length : 0;
             if (longest < kTakenWhole) continue;
-            for (const std::size_t covered = p + longest - 1; p < covered; ++p) {
+            const Found whole = c.matches.back();
+            for (std::size_t k = 1; k < whole.length; ++k, ++p) {
                 c.offsets.push_back(static_cast<uint32_t>(c.matches.size()));
+                if (whole.length - k >= kMinMatch) c.matches.push_back({whole.length - k, whole.distance});
                 finder.Insert(p);
             }
         }

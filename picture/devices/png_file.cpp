@@ -1,7 +1,7 @@
 // PNG files written directly: the chunks by hand, the pixel data compressed by deflate_rows when
-// most rows repeat the row above (a barcode's pictures: each symbol row is drawn many pixels
-// high), otherwise with libdeflate, which compresses a whole buffer in one call several times
-// faster than zlib's stream at the same level.
+// most rows of a monochrome picture repeat the row above (a symbol's: each symbol row is drawn
+// many pixels high), otherwise with libdeflate, which compresses a whole buffer in one call
+// several times faster than zlib's stream at the same level.
 #include "devices/png_file.h"
 
 #include <array>
@@ -29,6 +29,10 @@ constexpr uint8_t kFilterUp = 2;
 constexpr uint8_t kColorGrey = 0;
 constexpr uint8_t kColorRgb = 2;
 constexpr uint8_t kUnitMetre = 1;
+// From this level deflate_rows weighs every match; it is used then only where runs of repeated
+// rows are at least this long on average.
+constexpr int kWeighedLevel = 8;
+constexpr std::size_t kLongRun = 12;
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -67,11 +71,9 @@ std::size_t OpenChunk(std::vector<uint8_t>& out) {
 
 // The rows as PNG filters them: a filter byte, then the samples. Monochrome rows are the
 // bitmap's bytes as they stand (1 = white is grey level 1), unfiltered as libpng leaves bit
-// depths below 8; colour rows become red, green, blue, and with `up` each is stored as its
-// difference from the row above, which turns the many repeated rows of a symbol into zeros for a
-// compressor that does not know rows. Without it, a row that repeats the row above stays equal
-// to it, which is what deflate_rows looks for.
-std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap, bool up) {
+// depths below 8; colour rows become red, green, blue and each is stored as its difference from
+// the row above ("up"), which turns the many repeated rows of a symbol into zeros.
+std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap) {
     const auto width = static_cast<std::size_t>(bitmap.width());
     const auto height = static_cast<std::size_t>(bitmap.height());
     const bool mono = bitmap.bitsPerPixel() == 1;
@@ -88,11 +90,11 @@ std::vector<uint8_t> FilteredRows(const MemoryBitmap& bitmap, bool up) {
             out += rowBytes;
             continue;
         }
-        *out++ = y == 0 || !up ? kFilterNone : kFilterUp;
+        *out++ = y == 0 ? kFilterNone : kFilterUp;
         const uint8_t* above = row - bitmap.stride();
         for (std::size_t x = 0; x < width; ++x) {
             const uint8_t* p = row + x * pixelBytes;
-            if (y == 0 || !up) {
+            if (y == 0) {
                 out[0] = p[2], out[1] = p[1], out[2] = p[0];
             } else {
                 const uint8_t* q = above + x * pixelBytes;
@@ -118,13 +120,19 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
         return std::nullopt;
     }
     const bool mono = bitmap.bitsPerPixel() == 1;
-    const std::size_t stride =
-        1 + (mono ? (static_cast<std::size_t>(bitmap.width()) + 7) / 8 : 3 * static_cast<std::size_t>(bitmap.width()));
-    // Rows as they stand first: when most repeat the row above, deflate_rows codes them; level 0
-    // (stored) and pictures with few repeats go to libdeflate, colour ones filtered "up".
-    std::vector<uint8_t> rows = FilteredRows(bitmap, false);
+    const std::size_t monoStride = 1 + (static_cast<std::size_t>(bitmap.width()) + 7) / 8;
+    // Monochrome rows that mostly repeat the row above are deflate_rows' to code. Colour rows are
+    // three bytes a pixel: a copy from so far above costs a dozen bits per 258 bytes, where
+    // libdeflate on rows filtered "up" (repeats turned to zeros) spends about three. Level 0
+    // (stored) and rows with few repeats go to libdeflate too, and so do short runs (a symbol
+    // turned on its side repeats a row only for a module's width) at the levels where
+    // libdeflate's own cheapest parse, over every row, does better than copies.
+    const std::vector<uint8_t> rows = FilteredRows(bitmap);
     const auto height = static_cast<std::size_t>(bitmap.height());
-    const bool rowsRepeat = level > 0 && 2 * RepeatedRows(rows, stride) >= height - 1 && height > 1;
+    const std::size_t repeated = mono && level > 0 ? RepeatedRows(rows, monoStride) : 0;
+    const bool longRuns = height >= kLongRun * (height - repeated);
+    const bool rowsRepeat =
+        mono && level > 0 && height > 1 && 2 * repeated >= height - 1 && (level < kWeighedLevel || longRuns);
     libdeflate_compressor* compressor = nullptr;
     std::size_t bound = 0;
     if (!rowsRepeat) {
@@ -133,7 +141,6 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
             error = "PNG: out of memory";
             return std::nullopt;
         }
-        if (!mono) rows = FilteredRows(bitmap, true);
         bound = libdeflate_zlib_compress_bound(compressor, rows.size());
     }
 
@@ -154,7 +161,7 @@ std::optional<std::vector<uint8_t>> EncodePng(const MemoryBitmap& bitmap, int32_
 
     chunk = OpenChunk(out);
     if (rowsRepeat) {
-        AppendZlibRows(rows, stride, level, out);
+        AppendZlibRows(rows, monoStride, level, out);
     } else {
         const std::size_t data = out.size();
         out.resize(data + bound);

@@ -12,8 +12,10 @@
 
 namespace devices {
 
-// Compression levels as zlib numbers them (libdeflate compresses at each to smaller data than
-// zlib): 0 stores, 1 is fastest, 9 smallest; 6 is zlib's own default.
+// Compression levels as zlib numbers them: 0 stores, 1 is fastest, 9 smallest; 6 is zlib's own
+// default. A monochrome picture whose rows mostly repeat the row above (a symbol's) is
+// compressed by deflate_rows, which copies those rows and spends the level's effort on the
+// others; any other picture by libdeflate at the level.
 inline constexpr int kPngFastestLevel = 1;
 inline constexpr int kPngZlibDefaultLevel = 6;
 inline constexpr int kPngSmallestLevel = 9;
