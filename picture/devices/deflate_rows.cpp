@@ -17,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace devices {
 namespace {
@@ -165,7 +166,7 @@ constexpr std::array<Search, kDeflateRowsSmallest + 1> kSearches{{{0, 0, false, 
                                                                   {4, 258, true, 1},
                                                                   {8, 258, true, 1}}};
 
-constexpr int kHashBits = 15;
+constexpr int kHashBits = 12;
 
 std::size_t CommonLength(const uint8_t* a, const uint8_t* b, std::size_t limit) {
     std::size_t n = 0;
@@ -191,9 +192,12 @@ class MatchFinder {
 public:
     void Begin(std::span<const uint8_t> data) {
         data_ = data;
-        if (head_.empty() || base_ > UINT32_MAX - 2 * kLongestSearched) {
-            head_.assign(std::size_t{1} << kHashBits, 0);
-            prev_.assign(kWindow, 0);
+        if (!head_ || base_ > UINT32_MAX - 2 * kLongestSearched) {
+            head_ = std::make_unique<uint32_t[]>(std::size_t{1} << kHashBits);
+            // Not cleared: a chain reads only the links of positions inserted (its numbers stop
+            // at the first one from before this picture), and each link is written as its
+            // position goes in. A picture touches only the pages its positions reach.
+            if (!prev_) prev_ = std::make_unique_for_overwrite<uint32_t[]>(kWindow);
             base_ = 0;
         }
     }
@@ -201,7 +205,7 @@ public:
         if (data_.size() < kLongestSearched)
             base_ += static_cast<uint32_t>(data_.size()) + 1;
         else
-            head_.clear();  // numbered past what 32 bits hold: start afresh
+            head_.reset();  // numbered past what 32 bits hold: start afresh
     }
 
     void Insert(std::size_t position) {
@@ -278,7 +282,7 @@ private:
     }
 
     std::span<const uint8_t> data_;
-    std::vector<uint32_t> head_, prev_;
+    std::unique_ptr<uint32_t[]> head_, prev_;
     uint32_t base_ = 0;
 };
 
