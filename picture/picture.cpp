@@ -1,6 +1,7 @@
 #include "picture/picture.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "devices/bmp_file.h"
@@ -84,7 +85,8 @@ bool Render(const Symbol& symbol, const Geometry& geometry, int32_t dpi, Format 
                 devices::SvgRecorder svg(geometry.width, geometry.height, dpi);
                 if (!Draw(svg, symbol, geometry, 0, failure)) return false;
                 const std::string document = svg.Document();
-                bytes.assign(document.begin(), document.end());
+                bytes.resize(document.size());
+                std::memcpy(bytes.data(), document.data(), document.size());
                 return true;
             }
             case Format::Emf: {

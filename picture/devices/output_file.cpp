@@ -177,8 +177,9 @@ bool IsPlantedLink(const fs::path& link, const struct stat& st) {
 // Where the name leads, found by walking its symlinks (without writing anything).
 struct Destination {
     enum Kind { kPath, kOwnDescriptor } kind = kPath;
-    fs::path path;  // the last name reached: the target itself, or what a dangling link names
-    int fd = -1;    // kOwnDescriptor
+    fs::path path;        // the last name reached: the target itself, or what a dangling link names
+    int fd = -1;          // kOwnDescriptor
+    bool absent = false;  // nothing was there when the walk ended
 };
 
 std::string PlantedLinkMessage(const fs::path& given, const fs::path& link) {
@@ -211,7 +212,8 @@ std::optional<Destination> Follow(const fs::path& given, std::string& error) {
             return std::nullopt;
         }
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Destination{Destination::kPath, path};
+        if (::lstat(path.c_str(), &st) != 0) return Destination{Destination::kPath, path, -1, errno == ENOENT};
+        if (!S_ISLNK(st.st_mode)) return Destination{Destination::kPath, path};
         // A descriptor of this process is written through that descriptor: it keeps its offset
         // and append mode, and a pipe behind it has no name to open.
         if (const auto fd = OwnDescriptor(path)) return Destination{Destination::kOwnDescriptor, path, *fd};
@@ -471,10 +473,12 @@ bool WriteOutputFile(const fs::path& given, std::span<const uint8_t> bytes, std:
     }
 
     // What exists is opened through the kernel, so that its permissions and its own link
-    // protections apply as they do to a shell's redirection.
-    Descriptor file(::open(given.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    // protections apply as they do to a shell's redirection. Where the walk found nothing there
+    // is nothing to open (a file that appears meanwhile makes placing the new one fail, as it
+    // would after a failed open).
+    Descriptor file(destination->absent ? -1 : ::open(given.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
-        if (errno != ENOENT) {
+        if (!destination->absent && errno != ENOENT) {
             error = Describe(given, "", errno);
             return false;
         }

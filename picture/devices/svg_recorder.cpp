@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <iterator>
+#include <cstring>
+#include <string_view>
 
 #include "devices/output_file.h"
 
@@ -26,54 +27,64 @@ bool SvgRecorder::Fill(const RECT& rect, HBRUSH, COLORREF color) {
 
 namespace {
 
-// Decimal and hexadecimal text appended without formatting calls: a symbol has thousands of
-// rectangles, and printf-style formatting would cost more than the encoding.
-void AppendNumber(std::string& out, long long value) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end);
+// The text of a document is written through a cursor into room reserved once: a symbol has
+// thousands of rectangles, and a string append (or printf-style formatting) per field would cost
+// more than the encoding.
+constexpr std::size_t kMaxNumberText = 11;  // "-2147483648": a coordinate, or a difference of two
+constexpr std::size_t kMaxRectText = 37 + 4 * kMaxNumberText;  // <rect x="…" y="…" width="…" height="…"/>
+constexpr std::size_t kMaxGroupText = 24;                      // </g> <g fill="#RRGGBB">, with line breaks
+
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void AppendHexByte(std::string& out, unsigned value) {
+char* PutNumber(char* out, long long value) { return std::to_chars(out, out + kMaxNumberText, value).ptr; }
+
+char* PutHexByte(char* out, unsigned value) {
     constexpr char kHex[] = "0123456789ABCDEF";
-    out += kHex[(value >> 4) & 0xF];
-    out += kHex[value & 0xF];
+    *out++ = kHex[(value >> 4) & 0xF];
+    *out++ = kHex[value & 0xF];
+    return out;
 }
 
 }  // namespace
 
 std::string SvgRecorder::Document() const {
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+                               MillimetresText(width_, dpi_) + "mm\" height=\"" + MillimetresText(height_, dpi_) +
+                               "mm\" viewBox=\"0 0 " + std::to_string(width_) + " " + std::to_string(height_) +
+                               "\" shape-rendering=\"crispEdges\">\n";
+    constexpr std::string_view kEnd = "</g>\n</svg>\n";
     std::string out;
-    out.reserve(400 + fills_.size() * 56);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + MillimetresText(width_, dpi_) +
-           "mm\" height=\"" + MillimetresText(height_, dpi_) + "mm\" viewBox=\"0 0 " + std::to_string(width_) + " " +
-           std::to_string(height_) + "\" shape-rendering=\"crispEdges\">\n";
+    out.resize(header.size() + fills_.size() * (kMaxRectText + kMaxGroupText) + kEnd.size());
+    char* at = Put(out.data(), header);
     bool open = false;
     COLORREF current = 0;
     for (const auto& [rect, color] : fills_) {
         if (!open || color != current) {
-            if (open) out += "</g>\n";
-            out += "<g fill=\"#";
-            AppendHexByte(out, ORVANE_GET_R(color));
-            AppendHexByte(out, ORVANE_GET_G(color));
-            AppendHexByte(out, ORVANE_GET_B(color));
-            out += "\">\n";
+            if (open) at = Put(at, "</g>\n");
+            at = Put(at, "<g fill=\"#");
+            at = PutHexByte(at, ORVANE_GET_R(color));
+            at = PutHexByte(at, ORVANE_GET_G(color));
+            at = PutHexByte(at, ORVANE_GET_B(color));
+            at = Put(at, "\">\n");
             open = true;
             current = color;
         }
-        out += "<rect x=\"";
-        AppendNumber(out, rect.left);
-        out += "\" y=\"";
-        AppendNumber(out, rect.top);
-        out += "\" width=\"";
-        AppendNumber(out, static_cast<long long>(rect.right) - rect.left);
-        out += "\" height=\"";
-        AppendNumber(out, static_cast<long long>(rect.bottom) - rect.top);
-        out += "\"/>\n";
+        at = Put(at, "<rect x=\"");
+        at = PutNumber(at, rect.left);
+        at = Put(at, "\" y=\"");
+        at = PutNumber(at, rect.top);
+        at = Put(at, "\" width=\"");
+        at = PutNumber(at, static_cast<long long>(rect.right) - rect.left);
+        at = Put(at, "\" height=\"");
+        at = PutNumber(at, static_cast<long long>(rect.bottom) - rect.top);
+        at = Put(at, "\"/>\n");
     }
-    if (open) out += "</g>\n";
-    out += "</svg>\n";
+    at = Put(at, open ? kEnd : kEnd.substr(5));
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
