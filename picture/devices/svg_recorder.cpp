@@ -30,7 +30,7 @@ namespace {
 // The text of a document is written through a cursor into room reserved once: a symbol has
 // thousands of rectangles, and a string append (or printf-style formatting) per field would cost
 // more than the encoding.
-constexpr std::size_t kMaxNumberText = 11;  // "-2147483648": a coordinate, or a difference of two
+constexpr std::size_t kMaxNumberText = 11;                     // "-2147483648": a coordinate, or a difference of two
 constexpr std::size_t kMaxRectText = 37 + 4 * kMaxNumberText;  // <rect x="…" y="…" width="…" height="…"/>
 constexpr std::size_t kMaxGroupText = 24;                      // </g> <g fill="#RRGGBB">, with line breaks
 
@@ -51,11 +51,11 @@ char* PutHexByte(char* out, unsigned value) {
 }  // namespace
 
 std::string SvgRecorder::Document() const {
-    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                               MillimetresText(width_, dpi_) + "mm\" height=\"" + MillimetresText(height_, dpi_) +
-                               "mm\" viewBox=\"0 0 " + std::to_string(width_) + " " + std::to_string(height_) +
-                               "\" shape-rendering=\"crispEdges\">\n";
+    const std::string header =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        MillimetresText(width_, dpi_) + "mm\" height=\"" + MillimetresText(height_, dpi_) + "mm\" viewBox=\"0 0 " +
+        std::to_string(width_) + " " + std::to_string(height_) + "\" shape-rendering=\"crispEdges\">\n";
     constexpr std::string_view kEnd = "</g>\n</svg>\n";
     std::string out;
     out.resize(header.size() + fills_.size() * (kMaxRectText + kMaxGroupText) + kEnd.size());
