@@ -79,7 +79,9 @@ public:
     // page may start a two-byte character, are neither digits nor text characters anyway.
     bool IsTextChar() const { return !AtEnd() && (kByteClasses[At(FPos)] & kClassText) != 0; }
     bool IsNumericRun() const { return IsNumericRunAt(FPos); }
-    bool IsNumericRunAt(std::size_t p) const { return RunOf(p, kClassDigit, kNumericRunMin) == kNumericRunMin; }
+    bool IsNumericRunAt(std::size_t p) const { return DigitRunAt(p) == kNumericRunMin; }
+    // The digits from `p`, counted up to kNumericRunMin.
+    std::size_t DigitRunAt(std::size_t p) const { return RunOf(p, kClassDigit, kNumericRunMin); }
     bool IsTextRun() const { return RunOf(FPos, kClassText, kTextRunMin) == kTextRunMin; }
     // Bytes up to where a numeric or a text run begins. Digits are text characters, so a numeric
     // run is always a text run as well: the run ends at the first of kTextRunMin text characters
