@@ -15,7 +15,7 @@ TDigitGroup TTextCursor::NextDigitGroup() {
     TDigitGroup group;
     group.digits[0] = '1';
     // The run is measured first and then copied in one piece.
-    const std::size_t taken = RunOf(FPos, kClassDigit, kGroupDigits);
+    const std::size_t taken = DigitRun(FPos, kGroupDigits);
     std::memcpy(group.digits.data() + 1, FText.data() + FPos, taken);
     FPos += taken;
     group.length = taken == 0 ? 0 : static_cast<int>(taken) + 1;
