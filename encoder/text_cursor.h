@@ -110,6 +110,8 @@ private:
     std::size_t DigitRun(std::size_t from, std::size_t most) const {
         const std::size_t end = std::min(FText.size(), from + most);
         std::size_t p = from;
+        // Most calls stand on a byte that is no digit.
+        if (p >= end || (kByteClasses[At(p)] & kClassDigit) == 0) return 0;
         while (p < end && p + 8 <= FText.size()) {
             const std::size_t digits = LeadingDigits(FText.data() + p);
             p += digits;
