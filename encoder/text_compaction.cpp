@@ -153,12 +153,19 @@ inline int AddShiftedByte(TCodewordWriter& out, int32_t value, int subMode) {
 }
 
 // True when the run goes on at `p`: a text character there, room left in the writer, and (unless
-// `textOnly`) no numeric run starting there.
-inline bool ContinuesText(const TTextCursor& cursor, std::size_t p, const TCodewordWriter& out, bool textOnly) {
+// `textOnly`) no numeric run starting there. `shortDigitsEnd` ends the digits already known to
+// start no numeric run: the digits of a run too short for numeric compaction are measured once,
+// as no later digit of that run can start a longer one.
+inline bool ContinuesText(const TTextCursor& cursor, std::size_t p, const TCodewordWriter& out, bool textOnly,
+                          std::size_t& shortDigitsEnd) {
     if (p >= cursor.Text().size() || out.Full()) return false;
     const uint8_t classes = kByteClasses[cursor.At(p)];
     if ((classes & kClassText) == 0) return false;
-    return textOnly || (classes & kClassDigit) == 0 || !cursor.IsNumericRunAt(p);
+    if (textOnly || (classes & kClassDigit) == 0 || p < shortDigitsEnd) return true;
+    const std::size_t digits = cursor.DigitRunAt(p);
+    if (digits >= kNumericRunMin) return false;
+    shortDigitsEnd = p + digits;
+    return true;
 }
 
 // The item an escape names.
@@ -200,6 +207,7 @@ int AddPlainBytes(TTextCursor& cursor, TCodewordWriter& out, int subMode, bool t
     const std::size_t start = cursor.Position();
     TCodewordWriter writer = out;
     std::size_t p = start;
+    std::size_t shortDigitsEnd = start;
     do {
         const auto b = static_cast<uint8_t>(text[p++]);
         subMode = HasTextValue(b) ? AddTextChar(writer, TextTable[b], subMode, text, p + 1)
@@ -210,7 +218,7 @@ int AddPlainBytes(TTextCursor& cursor, TCodewordWriter& out, int subMode, bool t
             if (value == kNotHeld) break;
             writer.AddHalf(value);
         }
-    } while (ContinuesText(cursor, p, writer, textOnly) && !cursor.IsEscapeAt(p));
+    } while (ContinuesText(cursor, p, writer, textOnly, shortDigitsEnd) && !cursor.IsEscapeAt(p));
     cursor.Skip(p - start);
     out = writer;
     return subMode;
@@ -220,6 +228,7 @@ int AddPlainBytes(TTextCursor& cursor, TCodewordWriter& out, int subMode, bool t
 
 void EncodeText(TTextCursor& cursor, TCodewordWriter& out, bool textOnly) {
     int subMode = smAlpha;
+    std::size_t shortDigitsEnd = 0;
     do {
         if (cursor.IsEscapeAt(cursor.Position())) {
             const TItem item = cursor.Next();
@@ -227,7 +236,7 @@ void EncodeText(TTextCursor& cursor, TCodewordWriter& out, bool textOnly) {
         } else {
             subMode = AddPlainBytes(cursor, out, subMode, textOnly);
         }
-    } while (ContinuesText(cursor, cursor.Position(), out, textOnly));
+    } while (ContinuesText(cursor, cursor.Position(), out, textOnly, shortDigitsEnd));
     PadPendingHalf(out, subMode);
 }
 

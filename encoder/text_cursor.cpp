@@ -1,21 +1,24 @@
 // The cursor's walks over plain bytes: digit groups, byte runs, double-byte characters.
 #include "text_cursor.h"
 
+#include <cstring>
+
 #include "platform/system.h"
 
 namespace orvane {
 
 namespace {
-constexpr int kGroupDigits = 38;
+constexpr std::size_t kGroupDigits = 38;
 }  // namespace
 
 TDigitGroup TTextCursor::NextDigitGroup() {
     TDigitGroup group;
     group.digits[0] = '1';
-    int taken = 0;
-    while (!AtEnd() && taken < kGroupDigits && (kByteClasses[At(FPos)] & kClassDigit) != 0)
-        group.digits[static_cast<std::size_t>(1 + taken++)] = FText[FPos++];
-    group.length = taken == 0 ? 0 : taken + 1;
+    // The run is measured first and then copied in one piece.
+    const std::size_t taken = DigitRun(FPos, kGroupDigits);
+    std::memcpy(group.digits.data() + 1, FText.data() + FPos, taken);
+    FPos += taken;
+    group.length = taken == 0 ? 0 : static_cast<int>(taken) + 1;
     return group;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -79,7 +81,9 @@ public:
     // page may start a two-byte character, are neither digits nor text characters anyway.
     bool IsTextChar() const { return !AtEnd() && (kByteClasses[At(FPos)] & kClassText) != 0; }
     bool IsNumericRun() const { return IsNumericRunAt(FPos); }
-    bool IsNumericRunAt(std::size_t p) const { return RunOf(p, kClassDigit, kNumericRunMin) == kNumericRunMin; }
+    bool IsNumericRunAt(std::size_t p) const { return DigitRunAt(p) == kNumericRunMin; }
+    // The digits from `p`, counted up to kNumericRunMin.
+    std::size_t DigitRunAt(std::size_t p) const { return DigitRun(p, kNumericRunMin); }
     bool IsTextRun() const { return RunOf(FPos, kClassText, kTextRunMin) == kTextRunMin; }
     // Bytes up to where a numeric or a text run begins. Digits are text characters, so a numeric
     // run is always a text run as well: the run ends at the first of kTextRunMin text characters
@@ -101,6 +105,32 @@ private:
         std::size_t p = from;
         while (p < end && (kByteClasses[At(p)] & classBit) != 0) ++p;
         return p - from;
+    }
+    // The digits from `from`, counted up to `most`: eight bytes at a time while eight are left.
+    std::size_t DigitRun(std::size_t from, std::size_t most) const {
+        const std::size_t end = std::min(FText.size(), from + most);
+        std::size_t p = from;
+        // Most calls stand on a byte that is no digit.
+        if (p >= end || (kByteClasses[At(p)] & kClassDigit) == 0) return 0;
+        while (p < end && p + 8 <= FText.size()) {
+            const std::size_t digits = LeadingDigits(FText.data() + p);
+            p += digits;
+            if (digits < 8) return std::min(p, end) - from;
+        }
+        while (p < end && (kByteClasses[At(p)] & kClassDigit) != 0) ++p;
+        return std::min(p, end) - from;
+    }
+    // The digits that open the eight bytes at `bytes` (0 to 8), from one 64-bit test. A byte is a
+    // digit when b ^ '0' is below 10; adding 0x76 sets the high bit of the values 10 to 127, and
+    // those from 128 have it already. Only a byte that is no digit carries into the next, so the
+    // first such byte is always found.
+    static std::size_t LeadingDigits(const char* bytes) {
+        uint64_t v = 0;
+        std::memcpy(&v, bytes, sizeof v);
+        static_assert(std::endian::native == std::endian::little);
+        const uint64_t x = v ^ 0x3030303030303030;  // '0' in every byte
+        const uint64_t notDigit = ((x + 0x7676767676767676) | x) & 0x8080808080808080;
+        return notDigit == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(notDigit)) / 8;
     }
     TItem ReadEscape();
 
