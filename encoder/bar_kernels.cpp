@@ -233,21 +233,13 @@ __attribute__((target("avx2"))) RECT* PlaceRowsAvx2(RECT* out, const TSymbolRows
 #endif
 
 PlaceRowKernel ChosenPlaceRow() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    static const PlaceRowKernel chosen = ProcessorHasAvx2() ? PlaceRowAvx2 : PlaceRowPortable;
+    static const PlaceRowKernel chosen = ORVANE_CHOOSE_KERNEL(PlaceRowAvx2, PlaceRowPortable);
     return chosen;
-#else
-    return PlaceRowPortable;
-#endif
 }
 
 PlaceRowsKernel ChosenPlaceRows() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    static const PlaceRowsKernel chosen = ProcessorHasAvx2() ? PlaceRowsAvx2 : PlaceRowsPortable;
+    static const PlaceRowsKernel chosen = ORVANE_CHOOSE_KERNEL(PlaceRowsAvx2, PlaceRowsPortable);
     return chosen;
-#else
-    return PlaceRowsPortable;
-#endif
 }
 
 }  // namespace orvane

@@ -13,3 +13,11 @@ namespace orvane {
 bool ProcessorHasAvx2();
 
 }  // namespace orvane
+
+// The kernel to run: `avx2` where this build holds the AVX2 kernels and the processor runs
+// them, `portable` otherwise. A build without them never names `avx2`, which does not exist there.
+#if ORVANE_HAVE_AVX2_KERNEL
+#define ORVANE_CHOOSE_KERNEL(avx2, portable) (::orvane::ProcessorHasAvx2() ? (avx2) : (portable))
+#else
+#define ORVANE_CHOOSE_KERNEL(avx2, portable) (portable)
+#endif

@@ -263,12 +263,8 @@ void PlaceMicroAvx2(const TCodewordMatrix& matrix, const TRowFrame& frame, TRect
 #endif
 
 PlaceMicroKernel ChosenPlaceMicro() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    static const PlaceMicroKernel chosen = ProcessorHasAvx2() ? PlaceMicroAvx2 : PlaceMicroPortable;
+    static const PlaceMicroKernel chosen = ORVANE_CHOOSE_KERNEL(PlaceMicroAvx2, PlaceMicroPortable);
     return chosen;
-#else
-    return PlaceMicroPortable;
-#endif
 }
 
 }  // namespace orvane

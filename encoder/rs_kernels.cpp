@@ -330,21 +330,13 @@ __attribute__((target("avx2"))) void RowsAvx2(const int32_t* data, std::size_t n
 #endif
 
 RowsKernel ChosenRows() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    static const RowsKernel chosen = ProcessorHasAvx2() ? RowsAvx2 : RowsPortable;
+    static const RowsKernel chosen = ORVANE_CHOOSE_KERNEL(RowsAvx2, RowsPortable);
     return chosen;
-#else
-    return RowsPortable;
-#endif
 }
 
 DivideKernel ChosenDivide() {
-#if ORVANE_HAVE_AVX2_KERNEL
-    static const DivideKernel chosen = ProcessorHasAvx2() ? DivideAvx2 : DividePortable;
+    static const DivideKernel chosen = ORVANE_CHOOSE_KERNEL(DivideAvx2, DividePortable);
     return chosen;
-#else
-    return DividePortable;
-#endif
 }
 
 }  // namespace orvane

@@ -79,7 +79,6 @@ public:
 
     // Run tests at the cursor, from the class table alone: the bytes from 0x80 on, where a code
     // page may start a two-byte character, are neither digits nor text characters anyway.
-    bool IsTextChar() const { return !AtEnd() && (kByteClasses[At(FPos)] & kClassText) != 0; }
     bool IsNumericRun() const { return IsNumericRunAt(FPos); }
     bool IsNumericRunAt(std::size_t p) const { return DigitRunAt(p) == kNumericRunMin; }
     // The digits from `p`, counted up to kNumericRunMin.
